@@ -1,0 +1,11 @@
+// Builders of the tank models: model 0..3 hold a hull with tracks and a gun,
+// model 4 (the flying kind) a hull with hover fans and no gun.
+#pragma once
+
+#include "Mesh.h"
+
+namespace models {
+
+void BuildTank(int model, mesh::Mesh& m);
+
+}  // namespace models

@@ -1,0 +1,14 @@
+#include "Globals.h"
+
+#include "UnitKonfig.h"
+
+std::unique_ptr<TConfig> Config;
+int32_t FrameCounter = kFrameCounterStart;
+std::function<void()> OnLoadingProgress;
+bool QuitRequested = false;
+
+void AdvanceLoadingProgress()
+{
+    if (OnLoadingProgress)
+        OnLoadingProgress();
+}

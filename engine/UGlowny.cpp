@@ -1,0 +1,142 @@
+#include "UGlowny.h"
+
+#include "Delphi.h"
+#include "Display.h"
+#include "GameWindow.h"
+#include "Globals.h"
+#include "KeyBindings.h"
+#include "Paths.h"
+#include "UDzwieki.h"
+#include "UOggPlayer.h"
+#include "UnitKonfig.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cfenv>
+#include <thread>
+
+TfrmCzolgi* frmCzolgi = nullptr;
+
+TfrmCzolgi::TfrmCzolgi()
+{
+    tmr.SetFPS(60);
+    tmr.OnProcess = [this] { tmrProcess(); };
+    tmr.OnRender = [this] { tmrRender(); };
+    tmr.OnAppActivate = [this] { tmrAppActivate(); };
+    tmr.OnAppDeactivate = [this] { tmrAppDeactivate(); };
+    SetMessageBoxes(&FMessageBoxes);
+}
+
+TfrmCzolgi::~TfrmCzolgi()
+{
+    SetMessageBoxes(nullptr);
+    GameWindow = nullptr;
+}
+
+void TfrmCzolgi::FormCreate()
+{
+    ChangeToExecutableDir();
+    Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
+    Config->Load();
+}
+
+void TfrmCzolgi::Loading()
+{
+    LoadKeyBindings();
+    SetupDisplay();
+    InitSound();
+    Inp.Initialize(FKeyboard.get());
+    SetActionKeyboard(&Inp);
+    FrameCounter = kFrameCounterStart;
+}
+
+void TfrmCzolgi::tmrProcess()
+{
+    Inp.Update();
+    if (OggPlayer)
+        OggPlayer->Update();
+    FrameCounter = AddWrap(FrameCounter, 1);
+}
+
+void TfrmCzolgi::tmrRender() { PaintFrame(); }
+
+void RenderFrame()
+{
+    SetupFrame();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TfrmCzolgi::tmrAppDeactivate() {}
+
+void TfrmCzolgi::tmrAppActivate() {}
+
+void TfrmCzolgi::FormResize()
+{
+    int w = 0, h = 0;
+    if (FWindow)
+        FWindow->OuterSize(w, h);
+    ResizeViewport(w, h);
+}
+
+void TfrmCzolgi::FormClose()
+{
+    SaveAll();
+    // Leaving full screen is the window system's part: SDL restores the
+    // desktop's mode when the window goes.
+}
+
+void SaveAll()
+{
+    if (Config)
+        Config->Save();
+}
+
+int TfrmCzolgi::Run()
+{
+    if (!FWindow)
+        return 1;
+    FWindow->Show();
+    const TWindowEvents events{
+        [this] { FormClose(); },
+        [this] { tmr.AppActivate(); },
+        [this] { tmr.AppDeactivate(); },
+        [this] { FormResize(); },
+    };
+    while (FWindow->PumpEvents(events)) {
+        tmr.IdlePass();
+        // Nothing is drawn while the game is in the background; a short
+        // sleep keeps an inactive game from holding a core for nothing.
+        if (tmr.RenderSuspended())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+int RunGame()
+{
+    // Division by zero and invalid operations give infinities and NaN for
+    // the whole run (the default floating-point environment; made explicit).
+    std::feclearexcept(FE_ALL_EXCEPT);
+    try {
+        TfrmCzolgi form;
+        frmCzolgi = &form;
+        form.FormCreate();
+        form.Loading();
+        if (QuitRequested) {
+            frmCzolgi = nullptr;
+            return 1;
+        }
+        // The profile chooser switches the loop on once a profile is
+        // confirmed; until it exists the game runs straight after loading.
+        form.tmr.MayProcess = true;
+        form.tmr.SetMayRender(true);
+        const int code = form.Run();
+        frmCzolgi = nullptr;
+        return code;
+    } catch (const EHalt& halt) {
+        frmCzolgi = nullptr;
+        return halt.ExitCode;
+    }
+}

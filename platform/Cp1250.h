@@ -1,0 +1,8 @@
+// The game's texts are 8-bit strings in code page 1250 (Polish letters have
+// their own glyphs in the bitmap font); system interfaces want UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string Cp1250ToUtf8(std::string_view text);

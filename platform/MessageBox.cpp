@@ -1,0 +1,18 @@
+#include "MessageBox.h"
+
+#include <cstdio>
+
+namespace {
+IMessageBoxes* g_boxes = nullptr;
+}
+
+void SetMessageBoxes(IMessageBoxes* boxes) { g_boxes = boxes; }
+
+TMsgResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgButtons buttons,
+                          TMsgIcon icon)
+{
+    if (g_boxes)
+        return g_boxes->Show(caption, text, buttons, icon);
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
+}

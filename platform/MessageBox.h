@@ -1,0 +1,26 @@
+// Modal message boxes, behind one replaceable interface.
+//
+// The program shows real boxes; tests install a recorder, since a real box
+// would block a headless run forever.
+#pragma once
+
+#include <string>
+
+enum class TMsgButtons { Ok, YesNo };
+enum class TMsgIcon { Stop, Exclamation, Information };
+enum class TMsgResult { Ok, Yes, No };
+
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+    // Caption and text are the game's own 8-bit (code page 1250) strings.
+    virtual TMsgResult Show(const std::string& caption, const std::string& text, TMsgButtons buttons,
+                            TMsgIcon icon) = 0;
+};
+
+// Installs the implementation used by ShowMessageBox; nullptr restores the
+// fallback, which prints to standard error and answers Ok or No.
+void SetMessageBoxes(IMessageBoxes* boxes);
+
+TMsgResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgButtons buttons,
+                          TMsgIcon icon);

@@ -1,0 +1,47 @@
+// SDL implementations of the platform interfaces.
+#pragma once
+
+#include "DisplayModes.h"
+#include "MessageBox.h"
+#include "PowerInput.h"
+#include "PowerTimer.h"
+
+#include <vector>
+
+struct SDL_Window;
+
+// SDL's video subsystem, started once for the whole program (idempotent).
+bool InitSdlVideo();
+
+// The performance counter.
+class TSdlClock : public IClock {
+public:
+    uint64_t Frequency() override;
+    uint64_t Counter() override;
+};
+
+// Real message boxes, optionally owned by a window.
+class TSdlMessageBoxes : public IMessageBoxes {
+public:
+    void SetOwner(SDL_Window* owner) { FOwner = owner; }
+    TMsgResult Show(const std::string& caption, const std::string& text, TMsgButtons buttons,
+                    TMsgIcon icon) override;
+
+private:
+    SDL_Window* FOwner = nullptr;
+};
+
+// The keyboard of the game window, in DirectInput codes. Like a foreground
+// DirectInput device, it reads nothing while the window lacks the focus.
+class TSdlKeyboard : public IKeyboardSource {
+public:
+    explicit TSdlKeyboard(SDL_Window* window) : FWindow(window) {}
+    bool ReadState(TKeyState& keys) override;
+
+private:
+    SDL_Window* FWindow;
+};
+
+// The modes of the first display, with bits per pixel as bytes per pixel
+// times 8 (so X11's depth-24 modes count as 32, as they did on Windows).
+std::vector<TDisplayMode> ListDisplayModes();

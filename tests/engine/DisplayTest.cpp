@@ -1,0 +1,132 @@
+#include "Display.h"
+
+#include "GameWindow.h"
+#include "Globals.h"
+#include "UGlowny.h"
+#include "UnitKonfig.h"
+#include "support/RecordingMessageBoxes.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+// The main form on the generated game folder (textures and models load
+// from its Data/), with scripted message boxes.
+struct TDisplayFixture : ::testing::Test {
+    std::filesystem::path oldDir = std::filesystem::current_path();
+    std::unique_ptr<TfrmCzolgi> form;
+    std::unique_ptr<TRecordingMessageBoxes> boxes;
+
+    void SetUp() override
+    {
+        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
+        ASSERT_NE(gameDir, nullptr);
+        std::filesystem::current_path(gameDir);
+        Config = std::make_unique<TConfig>("unused-by-this-test.cfg", "");
+        Config->WriteInteger("Graphics", "resx", 320);
+        Config->WriteInteger("Graphics", "resy", 240);
+        QuitRequested = false;
+        form = std::make_unique<TfrmCzolgi>();
+        boxes = std::make_unique<TRecordingMessageBoxes>();
+    }
+    void TearDown() override
+    {
+        boxes.reset();
+        form.reset();
+        Config.reset();
+        std::filesystem::current_path(oldDir);
+    }
+};
+
+} // namespace
+
+TEST_F(TDisplayFixture, WindowedSetupAndTheFrameState)
+{
+    form->SetupDisplay();
+    ASSERT_FALSE(QuitRequested);
+    ASSERT_TRUE(boxes->Boxes.empty());
+    int w = 0, h = 0;
+    GameWindow->ClientSize(w, h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+    EXPECT_TRUE(glIsEnabled(GL_NORMALIZE));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+
+    RenderFrame();
+    EXPECT_EQ(ScreenWidth, 320);
+    EXPECT_EQ(ScreenHeight, 240);
+
+    // 30 degrees vertical field of view at the client's aspect ratio.
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    const double f = 1.0 / std::tan(15.0 * std::numbers::pi / 180.0);
+    EXPECT_NEAR(projection[5], f, 1e-6);
+    EXPECT_NEAR(projection[0], f / (320.0 / 240.0), 1e-6);
+    EXPECT_NEAR(projection[10], -(1000.0 + 0.2) / (1000.0 - 0.2), 1e-6);
+
+    GLfloat position[4], diffuse[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(position[0], 300);
+    EXPECT_FLOAT_EQ(position[1], 200);
+    EXPECT_FLOAT_EQ(position[2], 150);
+    EXPECT_FLOAT_EQ(position[3], 0);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.5f);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    GLfloat fogStart = 0, fogEnd = 0;
+    GLint fogMode = 0;
+    glGetFloatv(GL_FOG_START, &fogStart);
+    glGetFloatv(GL_FOG_END, &fogEnd);
+    glGetIntegerv(GL_FOG_MODE, &fogMode);
+    EXPECT_EQ(fogStart, 50);
+    EXPECT_EQ(fogEnd, 150);
+    EXPECT_EQ(fogMode, GL_LINEAR);
+
+    // The cleared frame is black.
+    unsigned char pixel[3] = {1, 1, 1};
+    glReadBuffer(GL_BACK);
+    glReadPixels(160, 120, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(TDisplayFixture, UnlistedFullscreenModeAsksForWindowedMode)
+{
+    Config->WriteBoolean("Graphics", "Fullscreen", true);
+    Config->WriteInteger("Graphics", "hz", 12345); // no display lists this rate
+
+    boxes->Answers = {TMsgResult::No};
+    form->SetupDisplay();
+    ASSERT_EQ(boxes->Boxes.size(), 2u);
+    EXPECT_EQ(boxes->Boxes[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(boxes->Boxes[0].Text,
+              "The requested fullscreen mode is not supported by\\nyour video card. Use windowed mode instead?");
+    EXPECT_EQ(boxes->Boxes[1].Caption, "ERROR");
+    EXPECT_EQ(boxes->Boxes[1].Text, "Program will now close.");
+    EXPECT_TRUE(QuitRequested);
+}
+
+TEST_F(TDisplayFixture, AcceptingWindowedModeContinues)
+{
+    Config->WriteBoolean("Graphics", "Fullscreen", true);
+    Config->WriteInteger("Graphics", "hz", 12345);
+    boxes->Answers = {TMsgResult::Yes};
+    form->SetupDisplay();
+    EXPECT_EQ(boxes->Boxes.size(), 1u);
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_FALSE(IsFullscreen);
+    int w = 0, h = 0;
+    GameWindow->ClientSize(w, h);
+    EXPECT_EQ(w, 320);
+}

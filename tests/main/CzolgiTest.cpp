@@ -1,0 +1,95 @@
+// The game program as a player starts it: from its own folder, with its
+// settings file beside it.
+#include "UnitKonfig.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A copy of the game folder: the program itself (it finds its data beside
+// its own executable) and a link to the generated data.
+fs::path MakeGameCopy(const fs::path& where)
+{
+    const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
+    if (!gameDir)
+        return {};
+    fs::copy_file(fs::path(gameDir) / "Czolgi", where / "Czolgi");
+    fs::create_directory_symlink(fs::path(gameDir) / "Data", where / "Data");
+    fs::create_directories(where / "Levels");
+    return where / "Czolgi";
+}
+
+// Starts the program, lets it run for a while, then asks it to end as the
+// desktop does when a session closes. Returns its exit status.
+int RunThenTerminate(const fs::path& program, std::chrono::milliseconds runFor)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Started from elsewhere: the program must find its folder itself.
+        ::chdir("/");
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(runFor);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+} // namespace
+
+TEST(Czolgi, RunsAndSavesTheWholeSettingsFileWhenTerminated)
+{
+    TTempFolder folder;
+    const fs::path program = MakeGameCopy(folder.Path());
+    ASSERT_FALSE(program.empty());
+    {
+        TConfig cfg("ZRVKconfig.cfg", "");
+        cfg.WriteInteger("Graphics", "resx", 400);
+        cfg.WriteInteger("Graphics", "resy", 300);
+        cfg.WriteString("Somebody else's", "note", "kept");
+        cfg.WriteInteger("Profiles", "SelectedProfile", 3);
+        ASSERT_TRUE(cfg.Save());
+    }
+    const std::string before = ReadAll(folder.Path() / "ZRVKconfig.cfg");
+
+    const int status = RunThenTerminate(program, std::chrono::milliseconds(2500));
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Saved again on the way out, every group and key as it was.
+    EXPECT_EQ(ReadAll(folder.Path() / "ZRVKconfig.cfg"), before);
+}
+
+TEST(Czolgi, CreatesTheSettingsFileOnFirstRun)
+{
+    TTempFolder folder;
+    const fs::path program = MakeGameCopy(folder.Path());
+    ASSERT_FALSE(program.empty());
+    const int status = RunThenTerminate(program, std::chrono::milliseconds(2500));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(folder.Path() / "ZRVKconfig.cfg"));
+}

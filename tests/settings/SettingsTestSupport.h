@@ -1,0 +1,99 @@
+// A scratch working folder per test, and compact views of a store's content.
+#pragma once
+
+#include "UnitKonfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+// Runs each test inside a fresh temporary folder, which is the working
+// folder the store resolves its paths against.
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OldCwd = std::filesystem::current_path();
+        char pattern[] = "/tmp/zarvok-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        Folder = pattern;
+        std::filesystem::current_path(Folder);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(OldCwd);
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Files in the working folder, sorted, for "nothing else was left" checks.
+    static std::string ListFolder(const std::string& path = ".")
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string result;
+        for (const auto& n : names)
+            result += n + ";";
+        return result;
+    }
+
+    std::filesystem::path OldCwd;
+    std::filesystem::path Folder;
+};
+
+// One option as "key:T=value" (S string, I integer, L 64-bit, B Boolean,
+// W window as left,top,right,bottom,state).
+inline std::string DumpOption(const TOption& option)
+{
+    std::ostringstream out;
+    out << option.Name << ':';
+    if (const auto* s = dynamic_cast<const TOptionString*>(&option))
+        out << "S=" << s->Value;
+    else if (const auto* i = dynamic_cast<const TOptionInteger*>(&option))
+        out << "I=" << i->Value;
+    else if (const auto* l = dynamic_cast<const TOptionInt64*>(&option))
+        out << "L=" << l->Value;
+    else if (const auto* b = dynamic_cast<const TOptionBoolean*>(&option))
+        out << "B=" << int(b->Value);
+    else if (const auto* w = dynamic_cast<const TOptionForm*>(&option))
+        out << "W=" << w->Left << ',' << w->Top << ',' << w->Right << ',' << w->Bottom << ',' << int(w->State);
+    return out.str();
+}
+
+// The whole store as "Group{opt;opt}Group{}", in store order.
+inline std::string Dump(const TConfig& config)
+{
+    std::string result;
+    for (const auto& group : config.Groups) {
+        result += group->GetName() + "{";
+        for (size_t i = 0; i < group->Options.size(); ++i)
+            result += (i ? ";" : "") + DumpOption(*group->Options[i]);
+        result += "}";
+    }
+    return result;
+}

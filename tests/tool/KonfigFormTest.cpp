@@ -1,0 +1,254 @@
+// The main window: what it shows for a settings file, what "Save and exit"
+// and "Cancel" leave on disk, and the display-mode list.
+#include "KonfigTestSupport.h"
+
+#include "KeyTable.h"
+#include "UnitStringi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace {
+
+std::string Option(const std::string& key, const std::string& type, const std::string& value)
+{
+    return " <" + key + " type=\"" + type + "\">\r\n  " + value + "\r\n </" + key + ">\r\n";
+}
+
+std::string Group(const std::string& name, const std::string& options)
+{
+    return "<" + name + ">\r\n" + options + "</" + name + ">\r\n";
+}
+
+std::string KeyGroup(const std::string& name, const std::vector<int>& codes)
+{
+    std::string options;
+    for (size_t i = 0; i < codes.size(); ++i)
+        options += Option("Key" + std::to_string(i), "Integer", std::to_string(codes[i]));
+    return Group(name, options);
+}
+
+std::vector<std::string> GroupNames(const TConfig& config)
+{
+    std::vector<std::string> names;
+    for (const auto& group : config.Groups)
+        names.push_back(group->Name);
+    return names;
+}
+
+std::vector<std::string> OptionNames(const TConfig& config, const std::string& group)
+{
+    std::vector<std::string> names;
+    if (const TGroup* g = config.FindGroup(group))
+        for (const auto& option : g->Options)
+            names.push_back(option->Name);
+    return names;
+}
+
+std::vector<std::string> ComboTexts(const QComboBox* combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.push_back(combo->itemText(i).toStdString());
+    return texts;
+}
+
+TEST_F(KonfigTest, WithoutAFileEveryControlShowsTheToolsDefaults)
+{
+    Open();
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zarvok - configuration");
+    EXPECT_EQ(Form->size(), QSize(625, 439));
+    EXPECT_EQ(Form->TrVolDzw->value(), 25);
+    EXPECT_EQ(Form->TrVolMuz->value(), 12);
+    EXPECT_EQ(Form->cbdzwiek->currentText().toStdString(), "Directsound");
+    EXPECT_FALSE(Form->chfullscreen->isChecked());
+    EXPECT_FALSE(Form->chZapamietajProfil->isChecked());
+    EXPECT_FALSE(Form->chOdpauzowujAutopauze->isChecked());
+
+    const std::vector<std::string> expected[2] = {
+        {"Arrow Up", "Arrow Down", "Arrow Left", "Arrow Right", "W", "S", "A", "D", "Space", "Q", "P", "Escape",
+         "F9", "Tab"},
+        {"num8", "num2", "num4", "num6", "<none>", "<none>", "<none>", "<none>", "Left Ctrl", "Left Shift",
+         "<none>", "<none>", "<none>", "<none>"},
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int action = 0; action < kActionCount; ++action)
+            EXPECT_EQ(Form->KeyButton(row, action)->text().toStdString(), expected[row][action])
+                << "row " << row << ", " << ActionNames[action];
+}
+
+TEST_F(KonfigTest, PageListSelectsThePages)
+{
+    Open();
+    ASSERT_EQ(Form->lbZakladki->count(), 4);
+    std::vector<std::string> captions;
+    for (int i = 0; i < 4; ++i)
+        captions.push_back(Form->lbZakladki->item(i)->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Graphics", "Sound", "Other", "Keys"}));
+    EXPECT_EQ(Form->lbZakladki->currentRow(), 0);
+    EXPECT_EQ(Form->pgZakladki->currentWidget(), Form->tbGrafika);
+
+    Form->lbZakladki->setCurrentRow(3);
+    EXPECT_EQ(Form->pgZakladki->currentWidget(), Form->tbKlawisze);
+    EXPECT_TRUE(Form->tbKlawisze->isVisible());
+    EXPECT_FALSE(Form->tbGrafika->isVisible());
+}
+
+TEST_F(KonfigTest, SaveAndExitWritesANewFileInTheToolsOrder)
+{
+    Open();
+    Form->btnok->click();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Boxes.Shown.empty());
+
+    const std::string expected =
+        Group("Graphics", Option("resx", "Integer", "800") + Option("resy", "Integer", "600") +
+                              Option("bpp", "Integer", "32") + Option("hz", "Integer", "60") +
+                              Option("Fullscreen", "Boolean", "0")) +
+        Group("Sound", Option("Driver", "Integer", "1") + Option("SoundVolume", "Integer", "25") +
+                           Option("MusicVolume", "Integer", "12")) +
+        Group("Profiles", Option("RememberLastProfile", "Boolean", "0")) +
+        Group("Other", Option("Unpauseautopause", "Boolean", "0")) +
+        KeyGroup("Keys0", {200, 208, 203, 205, 17, 31, 30, 32, 57, 16, 25, 1, 67, 15}) +
+        KeyGroup("Keys1", {72, 80, 75, 77, 0, 0, 0, 0, 29, 42, 0, 0, 0, 0});
+    EXPECT_EQ(ReadConfig(), expected);
+}
+
+TEST_F(KonfigTest, SavingKeepsWhatTheToolDoesNotKnowInPlace)
+{
+    WriteConfig(Group("Profiles", Option("SelectedProfile", "Integer", "3")) +
+                Group("Mods", Option("Paint", "String", "red")) +
+                Group("Sound", Option("Driver", "Integer", "5") + Option("MusicVolume", "Integer", "7")));
+    Open();
+    EXPECT_EQ(Form->cbdzwiek->currentIndex(), -1); // a driver the list does not have
+    EXPECT_EQ(Form->TrVolMuz->value(), 7);
+    Form->chZapamietajProfil->setChecked(true);
+    Form->btnok->click();
+
+    TConfig saved("ZRVKconfig.cfg", "");
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(GroupNames(saved),
+              (std::vector<std::string>{"Profiles", "Mods", "Sound", "Graphics", "Other", "Keys0", "Keys1"}));
+    EXPECT_EQ(OptionNames(saved, "Profiles"), (std::vector<std::string>{"SelectedProfile", "RememberLastProfile"}));
+    EXPECT_EQ(OptionNames(saved, "Sound"), (std::vector<std::string>{"Driver", "MusicVolume", "SoundVolume"}));
+    EXPECT_EQ(saved.ReadInteger("Profiles", "SelectedProfile", 0), 3);
+    EXPECT_TRUE(saved.ReadBoolean("Profiles", "RememberLastProfile", false));
+    EXPECT_EQ(saved.ReadString("Mods", "Paint", ""), "red");
+    EXPECT_EQ(saved.ReadInteger("Sound", "Driver", 0), -1);
+    EXPECT_EQ(saved.ReadInteger("Sound", "MusicVolume", 0), 7);
+}
+
+TEST_F(KonfigTest, CancelLeavesTheFileUntouched)
+{
+    // Hand-written: odd spacing, LF line ends, an out-of-range driver.
+    const std::string original = "<Sound>\n<Driver type=\"Integer\">5</Driver>\n</Sound>\n\n"
+                                 "<Keys0> <Key8 type=\"Integer\"> 44 </Key8> </Keys0>\n";
+    WriteConfig(original);
+    Open();
+    EXPECT_EQ(Form->KeyButton(0, 8)->text().toStdString(), "Z");
+
+    Form->ButPrzywrocDomyslne->click();
+    EXPECT_EQ(Form->KeyButton(0, 8)->text().toStdString(), "Space");
+    EXPECT_EQ(ReadConfig(), original); // restoring saves nothing by itself
+    Form->TrVolDzw->setValue(3);
+    Form->btnanuluj->click();
+
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(ReadConfig(), original);
+}
+
+TEST_F(KonfigTest, ModesAreListedLargestFirstAndTheFilesModeIsSelected)
+{
+    WriteConfig(Group("Graphics", Option("resx", "Integer", "800") + Option("resy", "Integer", "600") +
+                                      Option("bpp", "Integer", "32") + Option("hz", "Integer", "60")));
+    Open({{800, 600, 32, 60}, {1024, 768, 32, 60}, {640, 480, 8, 60}, {1024, 768, 32, 75},
+          {800, 600, 16, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}});
+
+    EXPECT_EQ(ComboTexts(Form->cbtrybgraf), (std::vector<std::string>{
+                                                "1024 x  768     32 bpp      75 Hz",
+                                                "1024 x  768     32 bpp      60 Hz",
+                                                "1024 x  768     32 bpp      60 Hz",
+                                                " 800 x  600     32 bpp      60 Hz",
+                                                " 800 x  600     32 bpp      60 Hz",
+                                                " 800 x  600     16 bpp      60 Hz",
+                                            }));
+    EXPECT_EQ(Form->cbtrybgraf->currentIndex(), 3); // the first of two equal entries
+}
+
+TEST_F(KonfigTest, AModeTheSystemDoesNotListIsReplacedByTheLargest)
+{
+    WriteConfig(Group("Graphics", Option("resx", "Integer", "1280") + Option("resy", "Integer", "1024")));
+    Open({{800, 600, 32, 60}, {1024, 768, 32, 60}});
+    EXPECT_EQ(Form->cbtrybgraf->currentIndex(), 0);
+    Form->btnok->click();
+
+    TConfig saved("ZRVKconfig.cfg", "");
+    saved.Load();
+    EXPECT_EQ(saved.ReadInteger("Graphics", "resx", 0), 1024);
+    EXPECT_EQ(saved.ReadInteger("Graphics", "resy", 0), 768);
+}
+
+TEST_F(KonfigTest, WithoutAnyModeTheFilesModeStaysAsItWas)
+{
+    WriteConfig(Group("Graphics", Option("resx", "Integer", "1280")));
+    Open({{640, 480, 8, 60}}); // nothing of 16 bits or more
+    EXPECT_EQ(Form->cbtrybgraf->count(), 0);
+    Form->chfullscreen->setChecked(true);
+    Form->btnok->click();
+    EXPECT_FALSE(Form->isVisible());
+
+    TConfig saved("ZRVKconfig.cfg", "");
+    saved.Load();
+    EXPECT_EQ(OptionNames(saved, "Graphics"), (std::vector<std::string>{"resx", "Fullscreen"}));
+    EXPECT_EQ(saved.ReadInteger("Graphics", "resx", 0), 1280);
+    EXPECT_TRUE(saved.ReadBoolean("Graphics", "Fullscreen", false));
+}
+
+TEST_F(KonfigTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
+{
+    std::filesystem::create_directory("ZRVKconfig.cfg"); // cannot be replaced by a file, even as root
+    Open();
+    Form->btnok->click();
+
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Caption, "Zarvok - configuration");
+    EXPECT_NE(Boxes.Shown[0].Text.find("ZRVKconfig.cfg"), std::string::npos) << Boxes.Shown[0].Text;
+    EXPECT_EQ(Boxes.Shown[0].Icon, TMsgIcon::Stop);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(std::filesystem::is_directory("ZRVKconfig.cfg"));
+
+    // Once the cause is gone, the same window saves.
+    std::filesystem::remove("ZRVKconfig.cfg");
+    Form->btnok->click();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(std::filesystem::is_regular_file("ZRVKconfig.cfg"));
+    EXPECT_EQ(Boxes.Shown.size(), 1u);
+}
+
+TEST(KeyNames, NamesOfScanCodes)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "<none>"},       {-1, "<none>"},     {1, "Escape"},       {2, "1"},           {10, "9"},
+        {11, "0"},           {15, "Tab"},        {16, "Q"},           {28, "Enter"},      {29, "Left Ctrl"},
+        {42, "Left Shift"},  {57, "Space"},      {59, "F1"},          {68, "F10"},        {72, "num8"},
+        {82, "num 0"},       {156, "num Enter"}, {200, "Arrow Up"},   {203, "Arrow Left"}, {205, "Arrow Right"},
+        {208, "Arrow Down"}, {210, "Insert"},    {211, "Delete"},     {184, "#184"},      {255, "#255"},
+    };
+    for (const auto& [code, name] : cases)
+        EXPECT_EQ(TfrmKonfig::KeyName(code), name) << code;
+}
+
+TEST(KeyNames, EveryKeyThatCanBeCapturedHasAName)
+{
+    for (const TKeyCodes& key : KeyCodeTable()) {
+        if (key.Dik == 184) // right Alt has always shown its number
+            continue;
+        EXPECT_NE(ScanCodeName(key.Dik)[0], '#') << key.Dik;
+    }
+}
+
+} // namespace
