@@ -25,17 +25,6 @@ GLuint TowerList = 0, BaseList = 0, DrumList = 0, MineList = 0, DebrisList = 0, 
 GLuint HullList[kTankModelCount] = {}, TracksList[kTankModelCount] = {}, TurretList[kTankModelCount] = {},
        BarrelList[kTankModelCount] = {}, Barrel2List[kTankModelCount] = {};
 
-namespace {
-
-constexpr double kModelScale = 0.5;
-
-// The named groups of the tank model files that make up each tank list.
-using TGroupNames = std::vector<const char*>;
-struct TTankParts {
-    TGroupNames Hull, Tracks, Turret, Barrel, Barrel2;
-    bool HasBarrel2;
-};
-
 const TTankParts TankParts[kTankModelCount] = {
     {{"kola1_01 - Default", "kola2_01 - Default", "kadlub_01 - Default"},
      {"gasienica1_01 - Default", "gasienica0_01 - Default"},
@@ -71,6 +60,10 @@ const TTankParts TankParts[kTankModelCount] = {
      {},
      true},
 };
+
+namespace {
+
+constexpr double kModelScale = 0.5;
 
 GLuint Compile(const std::function<void()>& content)
 {

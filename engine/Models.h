@@ -29,6 +29,14 @@ struct TModelFile {
 // Model files by index, each loaded at scale 0.5.
 extern const TModelFile ModelFiles[kModelCount];
 
+// The named groups of a tank model file that make up each of its lists.
+using TGroupNames = std::vector<const char*>;
+struct TTankParts {
+    TGroupNames Hull, Tracks, Turret, Barrel, Barrel2;
+    bool HasBarrel2;
+};
+extern const TTankParts TankParts[kTankModelCount];
+
 // Filled by LoadModels (14 entries).
 extern std::vector<TModelEntry> Models;
 
