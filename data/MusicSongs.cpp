@@ -851,10 +851,12 @@ Song TearsOfTheEast()
     const Progression b = Prog("Gm:4 Cm:4 Eb:4 D:4");
     // bars 0-3 intro, 4-11 A, 12-19 A', 20-27 B, 28-35 A'', 36-38 end
 
+    // The drone holds D throughout; its fifth only while nothing else moves
+    // (the opening and the close), where it cannot clash with the chords.
     Part& drone = w.Add(Instrument::Strings, 0.3, 0.0, 0.5, 0.0, 0.5);
     for (int bar = 0; bar < 36; bar += 4) {
         Put(drone, bar * BarBeats, 4 * BarBeats + 0.5, 50, 0.6); // D3
-        Put(drone, bar * BarBeats, 4 * BarBeats + 0.5, 57, 0.5); // A3
+        Put(drone, bar * BarBeats, 4 * BarBeats + 0.5, bar == 0 ? 57 : 62, 0.45); // A3, then D4
     }
     Put(drone, 36 * BarBeats, 2 * BarBeats, 50, 0.6);
     Put(drone, 36 * BarBeats, 2 * BarBeats, 57, 0.5);

@@ -159,9 +159,11 @@ void StringsVoice(const VoiceCall& c, Out& out)
     fr.Set(2800.0 * c.bright, 0.6, Rate);
     hl.Set(180.0, 0.6, Rate);
     hr.Set(180.0, 0.6, Rate);
+    double vib = 1.0;
     for (size_t i = 0; i < len && out.Has(i); ++i) {
         const double t = i / Rate;
-        const double vib = Vibrato(t, 0.15, 5.2, 0.12);
+        if (i % 8 == 0)
+            vib = Vibrato(t, 0.15, 5.2, 0.12);
         double l = 0.0, r = 0.0;
         for (size_t k = 0; k < osc.size(); ++k) {
             const double v = osc[k].Saw(c.hz * detune[k] * vib, Rate);
@@ -179,11 +181,14 @@ void LeadVoice(const VoiceCall& c, Out& out)
     AdsrPlayer envelope(env, c.hold, Rate);
     Osc saw, pulse;
     Svf filter;
+    double vib = 1.0;
     for (size_t i = 0; i < len && out.Has(i); ++i) {
         const double t = i / Rate;
         if (i % 8 == 0)
             filter.Set((2600.0 + 2200.0 * std::exp(-t / 0.2)) * c.bright, 1.0, Rate);
-        const double hz = c.hz * Vibrato(t, 0.25, 5.5, 0.2);
+        if (i % 8 == 0)
+            vib = Vibrato(t, 0.25, 5.5, 0.2);
+        const double hz = c.hz * vib;
         const double v = filter.Low(0.55 * saw.Saw(hz, Rate) + 0.45 * pulse.Pulse(hz * 1.002, Rate, 0.35));
         out.Mono(i, 0.7 * v * c.velocity * envelope.Next() * EndFade(i, len));
     }
@@ -197,9 +202,12 @@ void SquareLeadVoice(const VoiceCall& c, Out& out)
     Osc pulse, sub;
     Svf filter;
     filter.Set(3500.0 * c.bright, 0.9, Rate);
+    double vib = 1.0;
     for (size_t i = 0; i < len && out.Has(i); ++i) {
         const double t = i / Rate;
-        const double hz = c.hz * Vibrato(t, 0.2, 6.0, 0.15);
+        if (i % 8 == 0)
+            vib = Vibrato(t, 0.2, 6.0, 0.15);
+        const double hz = c.hz * vib;
         const double width = 0.5 + 0.15 * std::sin(TwoPi * 0.8 * (c.phase + t));
         const double v = filter.Low(pulse.Pulse(hz, Rate, width) + 0.3 * sub.Pulse(hz * 0.5, Rate, 0.5));
         out.Mono(i, 0.6 * v * c.velocity * envelope.Next() * EndFade(i, len));
@@ -252,6 +260,7 @@ void BrassVoice(const VoiceCall& c, Out& out)
     const double detune[3] = {0.9965, 1.0, 1.0035};
     Svf fl, fr;
     const double peak = (1500.0 + 2200.0 * c.velocity) * c.bright;
+    double vib = 1.0;
     for (size_t i = 0; i < len && out.Has(i); ++i) {
         const double t = i / Rate;
         if (i % 8 == 0) {
@@ -259,7 +268,8 @@ void BrassVoice(const VoiceCall& c, Out& out)
             fl.Set(swell + c.hz, 0.9, Rate);
             fr.Set(swell * 1.05 + c.hz, 0.9, Rate);
         }
-        const double vib = Vibrato(t, 0.35, 5.0, 0.1);
+        if (i % 8 == 0)
+            vib = Vibrato(t, 0.35, 5.0, 0.1);
         const double s0 = osc[0].Saw(c.hz * detune[0] * vib, Rate);
         const double s1 = osc[1].Saw(c.hz * detune[1] * vib, Rate);
         const double s2 = osc[2].Saw(c.hz * detune[2] * vib, Rate);
@@ -334,9 +344,12 @@ void FluteVoice(const VoiceCall& c, Out& out, Rng& rng)
     Svf breath;
     breath.Set(c.hz * 2.0, 2.0, Rate);
     double phase = 0.0;
+    double vib = 1.0;
     for (size_t i = 0; i < len && out.Has(i); ++i) {
         const double t = i / Rate;
-        const double hz = c.hz * Vibrato(t, 0.2, 5.0, 0.22);
+        if (i % 8 == 0)
+            vib = Vibrato(t, 0.2, 5.0, 0.22);
+        const double hz = c.hz * vib;
         phase += TwoPi * hz / Rate;
         const double tone = std::sin(phase) + 0.25 * std::sin(2.0 * phase) + 0.08 * std::sin(3.0 * phase);
         const double chiff = 0.5 * std::exp(-t / 0.06);
@@ -467,22 +480,39 @@ void TomVoice(const VoiceCall& c, Out& out, Rng& rng)
 
 void TimpaniVoice(const VoiceCall& c, Out& out, Rng& rng)
 {
+    // Five drum-head modes as decaying phasors; the head's pitch sags a
+    // little right after the stroke.
     const size_t len = Samples(6.0);
     const double ratio[5] = {1.0, 1.5, 1.98, 2.44, 2.9};
     const double amp[5] = {1.0, 0.5, 0.35, 0.2, 0.1};
     const double decay[5] = {1.1, 0.7, 0.5, 0.35, 0.25};
+    double re[5], im[5], stepRe[5] = {}, stepIm[5] = {}, damping[5];
+    for (int k = 0; k < 5; ++k) {
+        re[k] = amp[k];
+        im[k] = 0.0;
+        damping[k] = std::exp(-1.0 / (decay[k] * Rate));
+    }
     Svf mallet;
     mallet.Set(700.0, 0.7, Rate);
-    std::array<double, 5> phase{};
     for (size_t i = 0; i < len && out.Has(i); ++i) {
         const double t = i / Rate;
-        const double bend = 1.0 + 0.03 * std::exp(-t / 0.05);
+        if (i % 32 == 0) {
+            const double bend = 1.0 + 0.03 * std::exp(-t / 0.05);
+            for (int k = 0; k < 5; ++k) {
+                const double w = TwoPi * c.hz * ratio[k] * bend / Rate;
+                stepRe[k] = damping[k] * std::cos(w);
+                stepIm[k] = damping[k] * std::sin(w);
+            }
+        }
         double v = 0.0;
         for (int k = 0; k < 5; ++k) {
-            phase[k] += TwoPi * c.hz * ratio[k] * bend / Rate;
-            v += amp[k] * std::exp(-t / decay[k]) * std::sin(phase[k]);
+            const double r = re[k] * stepRe[k] - im[k] * stepIm[k];
+            im[k] = re[k] * stepIm[k] + im[k] * stepRe[k];
+            re[k] = r;
+            v += im[k];
         }
-        v += 0.5 * mallet.Low(rng.Bipolar()) * std::exp(-t / 0.02);
+        if (t < 0.2)
+            v += 0.5 * mallet.Low(rng.Bipolar()) * std::exp(-t / 0.02);
         out.Mono(i, 0.6 * v * c.velocity * EndFade(i, len));
     }
 }

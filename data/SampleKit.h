@@ -200,10 +200,11 @@ inline double ShortTermRms(const Buffer& signal, bool loop)
     return std::sqrt(best);
 }
 
-// Highest peak any sample may reach: -1 dBFS.
+// Highest peak any sample may reach: just under -1 dBFS, so that rounding
+// to 16 bits cannot lift it over.
 inline double PeakCeiling()
 {
-    return synth::DbToGain(-1.0);
+    return synth::DbToGain(-1.05);
 }
 
 // Final touch of every sample: DC removed, a one-shot trimmed behind its

@@ -565,7 +565,7 @@ const Effect Effects[] = {
     {"rikoszet1.wav", Ricochet1, -20.0, false},
     {"rikoszet2.wav", Ricochet2, -20.0, false},
     {"krata.wav", GrateClank, -21.0, false},
-    {"silnik1.wav", TankEngineLoop, -13.0, true},
+    {"silnik1.wav", TankEngineLoop, -14.0, true},
     {"silnik2.wav", HoverEngineLoop, -15.0, true},
     {"wejscie.wav", Entrance, -17.0, false},
     {"granat.wav", GrenadeBounce, -20.0, false},
