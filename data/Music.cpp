@@ -1,16 +1,15 @@
 // Renders the six music tracks side by side and writes them as Ogg Vorbis.
 #include "Generators.h"
 #include "Music.h"
+#include "Parallel.h"
 
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -108,20 +107,8 @@ void EncodeOgg(const std::string& path, const music::Song& song, const music::St
 void GenerateMusic(const std::string& dataDir)
 {
     const std::vector<music::Song> songs = music::ComposeSongs();
-    std::vector<std::exception_ptr> errors(songs.size());
-    std::vector<std::thread> workers;
-    for (size_t i = 0; i < songs.size(); ++i)
-        workers.emplace_back([&, i] {
-            try {
-                const music::Stereo audio = music::RenderSong(songs[i]);
-                EncodeOgg(dataDir + songs[i].file, songs[i], audio, static_cast<int>(0x5A520000 + i));
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        });
-    for (std::thread& t : workers)
-        t.join();
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    RunInParallel(songs.size(), [&](size_t i) {
+        const music::Stereo audio = music::RenderSong(songs[i]);
+        EncodeOgg(dataDir + songs[i].file, songs[i], audio, static_cast<int>(0x5A520000 + i));
+    });
 }

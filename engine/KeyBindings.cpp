@@ -37,22 +37,22 @@ void LoadKeyBindings()
 
 void SetActionKeyboard(const TPowerInput* input) { g_keyboard = input; }
 
-bool IsActionKeyDown(int action)
+namespace {
+
+// Whether either key of the action passes the keyboard test; the primary key
+// is asked first.
+bool AnyActionKey(int action, bool (TPowerInput::*test)(int) const)
 {
     if (!g_keyboard || action < 0 || action >= kActionCount)
         return false;
     for (const int32_t code : {KeyBindings[0][action], KeyBindings[1][action]})
-        if (IsBound(code) && g_keyboard->KeyDown(code))
+        if (IsBound(code) && (g_keyboard->*test)(code))
             return true;
     return false;
 }
 
-bool IsActionKeyPressed(int action)
-{
-    if (!g_keyboard || action < 0 || action >= kActionCount)
-        return false;
-    for (const int32_t code : {KeyBindings[0][action], KeyBindings[1][action]})
-        if (IsBound(code) && g_keyboard->KeyPressed(code))
-            return true;
-    return false;
-}
+} // namespace
+
+bool IsActionKeyDown(int action) { return AnyActionKey(action, &TPowerInput::KeyDown); }
+
+bool IsActionKeyPressed(int action) { return AnyActionKey(action, &TPowerInput::KeyPressed); }

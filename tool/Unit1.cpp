@@ -49,14 +49,6 @@ constexpr int kKeyRowHeight = 20;
 constexpr int kKeyButtonWidth = 80;
 constexpr int kKeyButtonHeight = 20;
 
-QFont TahomaFont(int pointSize, bool bold)
-{
-    QFont font("Tahoma", pointSize);
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(bold);
-    return font;
-}
-
 // The page list draws its rows itself: the page caption as plain text, on
 // the selection colour when selected.
 class TPageListDelegate : public QStyledItemDelegate {
@@ -95,7 +87,25 @@ bool ModeLess(const TDisplayMode& a, const TDisplayMode& b)
     return std::tie(a.Width, a.Height, a.Bpp, a.Hz) < std::tie(b.Width, b.Height, b.Bpp, b.Hz);
 }
 
+// The graphics, sound and other pages hold their controls in one column,
+// 16 pixels in from the page's edges.
+QVBoxLayout* ColumnLayout(QWidget* page, int spacing)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 } // namespace
+
+QFont TahomaFont(int pointSize, bool bold)
+{
+    QFont font("Tahoma", pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    return font;
+}
 
 std::vector<TDisplayMode> SystemDisplayModes()
 {
@@ -193,9 +203,7 @@ void TfrmKonfig::CreateControls()
 void TfrmKonfig::CreateGraphicsPage()
 {
     tbGrafika = new QWidget;
-    auto* layout = new QVBoxLayout(tbGrafika);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
+    auto* layout = ColumnLayout(tbGrafika, 12);
 
     cbtrybgraf = new QComboBox;
     QFont fixed("Courier New", 9);
@@ -214,9 +222,7 @@ void TfrmKonfig::CreateGraphicsPage()
 void TfrmKonfig::CreateSoundPage()
 {
     tbDzwiek = new QWidget;
-    auto* layout = new QVBoxLayout(tbDzwiek);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(6);
+    auto* layout = ColumnLayout(tbDzwiek, 6);
 
     cbdzwiek = new QComboBox;
     cbdzwiek->setMinimumWidth(200);
@@ -243,9 +249,7 @@ void TfrmKonfig::CreateSoundPage()
 void TfrmKonfig::CreateOtherPage()
 {
     tbRozne = new QWidget;
-    auto* layout = new QVBoxLayout(tbRozne);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
+    auto* layout = ColumnLayout(tbRozne, 12);
     chZapamietajProfil = new QCheckBox;
     chOdpauzowujAutopauze = new QCheckBox;
     layout->addWidget(chZapamietajProfil);

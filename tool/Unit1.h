@@ -7,6 +7,7 @@
 #include "KeyDefaults.h"
 #include "UnitKonfig.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -121,3 +122,6 @@ extern TfrmKonfig* frmKonfig;
 
 // The system's display modes.
 std::vector<TDisplayMode> SystemDisplayModes();
+
+// The forms' text font: Tahoma at a point size, plain or bold.
+QFont TahomaFont(int pointSize, bool bold);

@@ -41,10 +41,7 @@ TForm2::TForm2(TfrmKonfig* owner)
     layout->setSpacing(0);
 
     lbTekst = new QLabel;
-    QFont bold("Tahoma", 9);
-    bold.setStyleHint(QFont::SansSerif);
-    bold.setBold(true);
-    lbTekst->setFont(bold);
+    lbTekst->setFont(TahomaFont(9, true));
     lbTekst->setAlignment(Qt::AlignCenter);
     lbTekst->setWordWrap(true);
     layout->addWidget(lbTekst, 1);

@@ -5,19 +5,11 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace {
 
 constexpr int32_t kStreamChannels = 8;
-
-bool FileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 } // namespace
 
@@ -67,22 +59,6 @@ void TNullSound::Release(TChannel& channel)
     channel.Generation = next;
 }
 
-TNullSound::TSample* TNullSound::FindSample(TSoundSample* sample) const
-{
-    for (const auto& s : Samples)
-        if (s.get() == sample)
-            return s.get();
-    return nullptr;
-}
-
-TNullSound::TStream* TNullSound::FindStream(TSoundStream* stream) const
-{
-    for (const auto& s : Streams)
-        if (s.get() == stream)
-            return s.get();
-    return nullptr;
-}
-
 bool TNullSound::Init(int32_t mixRate, int32_t maxChannels, uint32_t)
 {
     Close();
@@ -109,58 +85,31 @@ void TNullSound::Close()
 
 TSoundSample* TNullSound::Sample_Load(const std::string& path, uint32_t mode)
 {
-    if (!Initialized) {
-        LastError = TSoundError::Uninitialized;
-        return nullptr;
-    }
     TWavData wav;
-    const TSoundError error = LoadWavFile(path, wav);
-    if (error != TSoundError::None) {
-        LastError = error;
+    if (!ReadSampleFile(Initialized, path, wav))
         return nullptr;
-    }
     auto sample = std::make_unique<TSample>();
+    InitSampleSettings(*sample, mode, wav.Rate);
     sample->Path = path;
-    sample->Is3D = (mode & FSOUND_HW3D) != 0;
-    sample->Loop = (mode & FSOUND_LOOP_NORMAL) != 0;
-    sample->Rate = wav.Rate;
     Samples.push_back(std::move(sample));
     return Samples.back().get();
 }
 
 bool TNullSound::Sample_SetMinMaxDistance(TSoundSample* sample, float min, float max)
 {
-    TSample* s = FindSample(sample);
-    if (s == nullptr || !(min > 0.0f) || !(max >= min)) {
-        LastError = TSoundError::InvalidParam;
-        return false;
-    }
-    s->MinDistance = min;
-    s->MaxDistance = max;
-    return true;
+    return SetSampleDistances(FindSample(sample), min, max);
 }
 
 bool TNullSound::Sample_SetMode(TSoundSample* sample, uint32_t mode)
 {
-    TSample* s = FindSample(sample);
-    if (s == nullptr) {
-        LastError = TSoundError::InvalidParam;
-        return false;
-    }
-    if ((mode & FSOUND_LOOP_NORMAL) != 0)
-        s->Loop = true;
-    else if ((mode & FSOUND_LOOP_OFF) != 0)
-        s->Loop = false;
-    return true;
+    return SetSampleLoopMode(FindSample(sample), mode);
 }
 
 int32_t TNullSound::PlaySoundEx(int32_t channel, TSoundSample* sample, bool paused)
 {
     TSample* s = FindSample(sample);
-    if (channel != FSOUND_FREE || s == nullptr) {
-        LastError = TSoundError::InvalidParam;
+    if (!AcceptPlay(channel, s != nullptr))
         return -1;
-    }
     const int32_t index = Allocate();
     if (index < 0) {
         LastError = TSoundError::NoChannel;
@@ -205,27 +154,24 @@ bool TNullSound::SetPaused(int32_t channel, bool paused)
     return true;
 }
 
-bool TNullSound::SetVolume(int32_t channel, int32_t volume)
+bool TNullSound::SetChannelVolume(int32_t channel, int32_t volume, bool absolute)
 {
     TChannel* c = Live(channel);
     if (c == nullptr)
         return false;
-    c->Volume = std::clamp(volume, 0, 255);
-    c->Absolute = false;
+    c->Volume = ClampVolume(volume);
+    c->Absolute = absolute;
     return true;
 }
+
+bool TNullSound::SetVolume(int32_t channel, int32_t volume) { return SetChannelVolume(channel, volume, false); }
 
 bool TNullSound::SetVolumeAbsolute(int32_t channel, int32_t volume)
 {
-    TChannel* c = Live(channel);
-    if (c == nullptr)
-        return false;
-    c->Volume = std::clamp(volume, 0, 255);
-    c->Absolute = true;
-    return true;
+    return SetChannelVolume(channel, volume, true);
 }
 
-void TNullSound::SetSFXMasterVolume(int32_t volume) { MasterVolume = std::clamp(volume, 0, 255); }
+void TNullSound::SetSFXMasterVolume(int32_t volume) { MasterVolume = ClampVolume(volume); }
 
 bool TNullSound::StopSound(int32_t channel)
 {
@@ -251,14 +197,8 @@ void TNullSound::Update() { ++Updates; }
 
 TSoundStream* TNullSound::Stream_Open(const std::string& path, uint32_t)
 {
-    if (!Initialized) {
-        LastError = TSoundError::Uninitialized;
+    if (!CheckStreamFile(Initialized, path))
         return nullptr;
-    }
-    if (!FileExists(path)) {
-        LastError = TSoundError::FileNotFound;
-        return nullptr;
-    }
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) {
         LastError = TSoundError::FileFormat;
@@ -278,10 +218,8 @@ TSoundStream* TNullSound::Stream_Open(const std::string& path, uint32_t)
 int32_t TNullSound::Stream_Play(int32_t channel, TSoundStream* stream)
 {
     TStream* s = FindStream(stream);
-    if (channel != FSOUND_FREE || s == nullptr) {
-        LastError = TSoundError::InvalidParam;
+    if (!AcceptPlay(channel, s != nullptr))
         return -1;
-    }
     if (s->Channel >= 0)
         return s->Channel;
     for (size_t i = Channels.size() < kStreamChannels ? Channels.size() : Channels.size() - kStreamChannels; i < Channels.size(); ++i) {
@@ -304,7 +242,7 @@ bool TNullSound::Stream_Close(TSoundStream* stream)
         return false;
     if (TChannel* c = Live(s->Channel))
         Release(*c);
-    Streams.erase(std::find_if(Streams.begin(), Streams.end(), [s](const auto& p) { return p.get() == s; }));
+    EraseOwned(Streams, s);
     return true;
 }
 

@@ -16,14 +16,9 @@
 class TNullSound : public TSoundBackend
 {
 public:
-    struct TSample : TSoundSample
+    struct TSample : TSoundSample, TSampleSettings
     {
         std::string Path;
-        bool Is3D = false;
-        bool Loop = false;
-        float MinDistance = 1.0f;
-        float MaxDistance = 1000000000.0f;
-        int32_t Rate = 0;
     };
 
     struct TStream : TSoundStream
@@ -106,6 +101,7 @@ private:
     TChannel* Live(int32_t handle);
     int32_t Allocate();
     void Release(TChannel& channel);
-    TSample* FindSample(TSoundSample* sample) const;
-    TStream* FindStream(TSoundStream* stream) const;
+    bool SetChannelVolume(int32_t channel, int32_t volume, bool absolute);
+    TSample* FindSample(TSoundSample* sample) const { return FindOwned(Samples, sample); }
+    TStream* FindStream(TSoundStream* stream) const { return FindOwned(Streams, stream); }
 };

@@ -8,8 +8,6 @@
 #include <AL/alext.h>
 #include <vorbis/vorbisfile.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -20,17 +18,9 @@
 
 namespace {
 
-constexpr float kDefaultMinDistance = 1.0f;
-constexpr float kDefaultMaxDistance = 1000000000.0f;
-
-struct TAlSample : TSoundSample
+struct TAlSample : TSoundSample, TSampleSettings
 {
     ALuint Buffer = 0;
-    int32_t Rate = 0;
-    bool Is3D = false;
-    bool Loop = false;
-    float MinDistance = kDefaultMinDistance;
-    float MaxDistance = kDefaultMaxDistance;
 };
 
 struct TEffectChannel
@@ -73,17 +63,9 @@ struct TStreamChannel
     uint32_t Generation = 1;
 };
 
-int32_t ClampVolume(int32_t volume) { return std::clamp(volume, 0, 255); }
-
 // The game's frame is left-handed, OpenAL's right-handed: mirroring Z keeps
 // right on the right.
 void SetMirrored(ALuint source, ALenum param, const TSoundVector& v) { alSource3f(source, param, v.X, v.Y, -v.Z); }
-
-bool FileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Fills `frames` frames of 16-bit samples; fewer only at the end of the file
 // (or at a damage it cannot read past, which ends the music the same way).
@@ -134,22 +116,6 @@ struct TOpenALSound::TImpl
     bool StopService = false;
 
     bool Open() const { return Context != nullptr; }
-
-    TAlSample* FindSample(TSoundSample* sample)
-    {
-        for (const auto& s : Samples)
-            if (s.get() == sample)
-                return s.get();
-        return nullptr;
-    }
-
-    TAlStream* FindStream(TSoundStream* stream)
-    {
-        for (const auto& s : Streams)
-            if (s.get() == stream)
-                return s.get();
-        return nullptr;
-    }
 
     ALint SourceState(ALuint source) const
     {
@@ -224,6 +190,23 @@ struct TOpenALSound::TImpl
         if (!c.Absolute)
             gain *= static_cast<float>(MasterVolume) / 255.0f;
         alSourcef(c.Source, AL_GAIN, gain);
+    }
+
+    // Effect channels keep their volume for later master volume changes;
+    // music is never scaled by the master volume.
+    bool SetChannelVolume(int32_t handle, int32_t volume, bool absolute)
+    {
+        if (TEffectChannel* c = Effect(handle)) {
+            c->Volume = volume;
+            c->Absolute = absolute;
+            ApplyGain(*c);
+            return true;
+        }
+        if (TAlStream* s = MusicChannel(handle)) {
+            alSourcef(s->Source, AL_GAIN, static_cast<float>(volume) / 255.0f);
+            return true;
+        }
+        return false;
     }
 
     void QueueMore(TAlStream& s)
@@ -422,20 +405,11 @@ void TOpenALSound::Close()
 TSoundSample* TOpenALSound::Sample_Load(const std::string& path, uint32_t mode)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    if (!Impl->Open()) {
-        LastError = TSoundError::Uninitialized;
-        return nullptr;
-    }
     TWavData wav;
-    const TSoundError error = LoadWavFile(path, wav);
-    if (error != TSoundError::None) {
-        LastError = error;
+    if (!ReadSampleFile(Impl->Open(), path, wav))
         return nullptr;
-    }
     auto sample = std::make_unique<TAlSample>();
-    sample->Is3D = (mode & FSOUND_HW3D) != 0;
-    sample->Loop = (mode & FSOUND_LOOP_NORMAL) != 0;
-    sample->Rate = wav.Rate;
+    InitSampleSettings(*sample, mode, wav.Rate);
     if (sample->Is3D)
         DownmixToMono(wav);
     alGetError();
@@ -454,39 +428,21 @@ TSoundSample* TOpenALSound::Sample_Load(const std::string& path, uint32_t mode)
 bool TOpenALSound::Sample_SetMinMaxDistance(TSoundSample* sample, float min, float max)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    TAlSample* s = Impl->FindSample(sample);
-    if (s == nullptr || !(min > 0.0f) || !(max >= min)) {
-        LastError = TSoundError::InvalidParam;
-        return false;
-    }
-    s->MinDistance = min;
-    s->MaxDistance = max;
-    return true;
+    return SetSampleDistances(FindOwned(Impl->Samples, sample), min, max);
 }
 
 bool TOpenALSound::Sample_SetMode(TSoundSample* sample, uint32_t mode)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    TAlSample* s = Impl->FindSample(sample);
-    if (s == nullptr) {
-        LastError = TSoundError::InvalidParam;
-        return false;
-    }
-    if ((mode & FSOUND_LOOP_NORMAL) != 0)
-        s->Loop = true;
-    else if ((mode & FSOUND_LOOP_OFF) != 0)
-        s->Loop = false;
-    return true;
+    return SetSampleLoopMode(FindOwned(Impl->Samples, sample), mode);
 }
 
 int32_t TOpenALSound::PlaySoundEx(int32_t channel, TSoundSample* sample, bool paused)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    TAlSample* s = Impl->FindSample(sample);
-    if (channel != FSOUND_FREE || s == nullptr) {
-        LastError = TSoundError::InvalidParam;
+    TAlSample* s = FindOwned(Impl->Samples, sample);
+    if (!AcceptPlay(channel, s != nullptr))
         return -1;
-    }
     const int32_t index = Impl->FreeEffect();
     if (index < 0) {
         LastError = TSoundError::NoChannel;
@@ -586,33 +542,13 @@ bool TOpenALSound::SetPaused(int32_t channel, bool paused)
 bool TOpenALSound::SetVolume(int32_t channel, int32_t volume)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    if (TEffectChannel* c = Impl->Effect(channel)) {
-        c->Volume = ClampVolume(volume);
-        c->Absolute = false;
-        Impl->ApplyGain(*c);
-        return true;
-    }
-    if (TAlStream* s = Impl->MusicChannel(channel)) {
-        alSourcef(s->Source, AL_GAIN, static_cast<float>(ClampVolume(volume)) / 255.0f);
-        return true;
-    }
-    return false;
+    return Impl->SetChannelVolume(channel, ClampVolume(volume), false);
 }
 
 bool TOpenALSound::SetVolumeAbsolute(int32_t channel, int32_t volume)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    if (TEffectChannel* c = Impl->Effect(channel)) {
-        c->Volume = ClampVolume(volume);
-        c->Absolute = true;
-        Impl->ApplyGain(*c);
-        return true;
-    }
-    if (TAlStream* s = Impl->MusicChannel(channel)) {
-        alSourcef(s->Source, AL_GAIN, static_cast<float>(ClampVolume(volume)) / 255.0f);
-        return true;
-    }
-    return false;
+    return Impl->SetChannelVolume(channel, ClampVolume(volume), true);
 }
 
 void TOpenALSound::SetSFXMasterVolume(int32_t volume)
@@ -653,14 +589,8 @@ void TOpenALSound::Update() {}
 TSoundStream* TOpenALSound::Stream_Open(const std::string& path, uint32_t)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    if (!Impl->Open()) {
-        LastError = TSoundError::Uninitialized;
+    if (!CheckStreamFile(Impl->Open(), path))
         return nullptr;
-    }
-    if (!FileExists(path)) {
-        LastError = TSoundError::FileNotFound;
-        return nullptr;
-    }
     auto stream = std::make_unique<TAlStream>();
     if (ov_fopen(path.c_str(), &stream->File) != 0) {
         LastError = TSoundError::FileFormat;
@@ -696,11 +626,9 @@ TSoundStream* TOpenALSound::Stream_Open(const std::string& path, uint32_t)
 int32_t TOpenALSound::Stream_Play(int32_t channel, TSoundStream* stream)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    TAlStream* s = Impl->FindStream(stream);
-    if (channel != FSOUND_FREE || s == nullptr) {
-        LastError = TSoundError::InvalidParam;
+    TAlStream* s = FindOwned(Impl->Streams, stream);
+    if (!AcceptPlay(channel, s != nullptr))
         return -1;
-    }
     const int32_t base = static_cast<int32_t>(Impl->Effects.size());
     if (s->ChannelSlot >= 0)
         return EncodeChannel(base + s->ChannelSlot, Impl->StreamChannels[s->ChannelSlot].Generation);
@@ -725,19 +653,18 @@ int32_t TOpenALSound::Stream_Play(int32_t channel, TSoundStream* stream)
 bool TOpenALSound::Stream_Close(TSoundStream* stream)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    TAlStream* s = Impl->FindStream(stream);
+    TAlStream* s = FindOwned(Impl->Streams, stream);
     if (s == nullptr)
         return false;
     Impl->DestroyStream(*s);
-    auto& streams = Impl->Streams;
-    streams.erase(std::find_if(streams.begin(), streams.end(), [s](const auto& p) { return p.get() == s; }));
+    EraseOwned(Impl->Streams, s);
     return true;
 }
 
 int32_t TOpenALSound::Stream_GetTime(TSoundStream* stream)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    TAlStream* s = Impl->FindStream(stream);
+    TAlStream* s = FindOwned(Impl->Streams, stream);
     if (s == nullptr || !s->Started)
         return 0;
     Impl->ServiceStream(*s);
@@ -752,7 +679,7 @@ int32_t TOpenALSound::Stream_GetTime(TSoundStream* stream)
 int32_t TOpenALSound::Stream_GetLengthMs(TSoundStream* stream)
 {
     std::lock_guard<std::mutex> guard(Impl->Lock);
-    const TAlStream* s = Impl->FindStream(stream);
+    const TAlStream* s = FindOwned(Impl->Streams, stream);
     return s == nullptr ? 0 : s->LengthMs;
 }
 

@@ -1,6 +1,9 @@
 #include "SoundLibrary.h"
 
 #include "OpenALSound.h"
+#include "WavFile.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +58,75 @@ bool TSoundBackend::GetDriverCaps(int32_t, uint32_t* caps)
 {
     if (caps != nullptr)
         *caps = 0;
+    return true;
+}
+
+bool TSoundBackend::ReadSampleFile(bool deviceOpen, const std::string& path, TWavData& wav)
+{
+    if (!deviceOpen) {
+        LastError = TSoundError::Uninitialized;
+        return false;
+    }
+    const TSoundError error = LoadWavFile(path, wav);
+    if (error != TSoundError::None) {
+        LastError = error;
+        return false;
+    }
+    return true;
+}
+
+void TSoundBackend::InitSampleSettings(TSampleSettings& sample, uint32_t mode, int32_t rate)
+{
+    sample = TSampleSettings{};
+    sample.Rate = rate;
+    sample.Is3D = (mode & FSOUND_HW3D) != 0;
+    sample.Loop = (mode & FSOUND_LOOP_NORMAL) != 0;
+}
+
+bool TSoundBackend::SetSampleDistances(TSampleSettings* sample, float min, float max)
+{
+    if (sample == nullptr || !(min > 0.0f) || !(max >= min)) {
+        LastError = TSoundError::InvalidParam;
+        return false;
+    }
+    sample->MinDistance = min;
+    sample->MaxDistance = max;
+    return true;
+}
+
+bool TSoundBackend::SetSampleLoopMode(TSampleSettings* sample, uint32_t mode)
+{
+    if (sample == nullptr) {
+        LastError = TSoundError::InvalidParam;
+        return false;
+    }
+    if ((mode & FSOUND_LOOP_NORMAL) != 0)
+        sample->Loop = true;
+    else if ((mode & FSOUND_LOOP_OFF) != 0)
+        sample->Loop = false;
+    return true;
+}
+
+bool TSoundBackend::AcceptPlay(int32_t channel, bool known)
+{
+    if (channel != FSOUND_FREE || !known) {
+        LastError = TSoundError::InvalidParam;
+        return false;
+    }
+    return true;
+}
+
+bool TSoundBackend::CheckStreamFile(bool deviceOpen, const std::string& path)
+{
+    if (!deviceOpen) {
+        LastError = TSoundError::Uninitialized;
+        return false;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        LastError = TSoundError::FileNotFound;
+        return false;
+    }
     return true;
 }
 

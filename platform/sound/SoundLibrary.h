@@ -21,8 +21,13 @@
 // backend has no thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+struct TWavData;
 
 struct TSoundVector
 {
@@ -43,6 +48,17 @@ class TSoundStream
 {
 public:
     virtual ~TSoundStream() = default;
+};
+
+// How a loaded sample is to be played, kept alike by every backend.
+struct TSampleSettings
+{
+    // The rate it was recorded at, in Hz.
+    int32_t Rate = 0;
+    bool Is3D = false;
+    bool Loop = false;
+    float MinDistance = 1.0f;
+    float MaxDistance = 1000000000.0f;
 };
 
 // "Any free channel" for FSOUND_PlaySoundEx and FSOUND_Stream_Play; also what
@@ -155,6 +171,41 @@ public:
     virtual int32_t Stream_GetLengthMs(TSoundStream* stream) = 0;
 
 protected:
+    static int32_t ClampVolume(int32_t volume) { return std::clamp(volume, 0, 255); }
+
+    // The first steps of Sample_Load: false, with the reason recorded, when
+    // the device is not open or the file cannot be read.
+    bool ReadSampleFile(bool deviceOpen, const std::string& path, TWavData& wav);
+    // A new sample's settings from the mode it is loaded with.
+    static void InitSampleSettings(TSampleSettings& sample, uint32_t mode, int32_t rate);
+    // Sample_SetMinMaxDistance and Sample_SetMode on the backend's own
+    // sample; nullptr (a sample not found) is refused like bad values.
+    bool SetSampleDistances(TSampleSettings* sample, float min, float max);
+    bool SetSampleLoopMode(TSampleSettings* sample, uint32_t mode);
+    // Only "any free channel" starts a sound, and only a known sample or
+    // stream; false with the error recorded otherwise.
+    bool AcceptPlay(int32_t channel, bool known);
+    // The first steps of Stream_Open: false, with the reason recorded, when
+    // the device is not open or there is no such file.
+    bool CheckStreamFile(bool deviceOpen, const std::string& path);
+
+    // The backend's own object behind a handle the game passed in, or
+    // nullptr for one it does not own.
+    template <class TOwned, class THandle>
+    static TOwned* FindOwned(const std::vector<std::unique_ptr<TOwned>>& owned, const THandle* handle)
+    {
+        for (const auto& item : owned)
+            if (item.get() == handle)
+                return item.get();
+        return nullptr;
+    }
+
+    template <class TOwned>
+    static void EraseOwned(std::vector<std::unique_ptr<TOwned>>& owned, const TOwned* item)
+    {
+        std::erase_if(owned, [item](const auto& p) { return p.get() == item; });
+    }
+
     TSoundError LastError = TSoundError::None;
     int32_t Output = FSOUND_OUTPUT_DSOUND;
     int32_t Driver = 0;

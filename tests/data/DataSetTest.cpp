@@ -9,18 +9,17 @@
 #include "UnitTex.h"
 #include "WavFile.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,15 +30,13 @@ protected:
     {
         const char* dir = std::getenv("ZARVOK_GAME_DIR");
         ASSERT_NE(dir, nullptr) << "ZARVOK_GAME_DIR names the built game folder";
-        FOld = fs::current_path();
-        fs::current_path(dir);
+        FGameFolder.emplace(dir);
     }
-    void TearDown() override { fs::current_path(FOld); }
 
     TRecordingMessageBoxes Boxes;
 
 private:
-    fs::path FOld;
+    std::optional<TWorkingFolder> FGameFolder;
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path)

@@ -5,21 +5,22 @@
 #include "UGlowny.h"
 #include "UnitKonfig.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <numbers>
+#include <optional>
 
 namespace {
 
 // The main form on the generated game folder (textures and models load
 // from its Data/), with scripted message boxes.
 struct TDisplayFixture : ::testing::Test {
-    std::filesystem::path oldDir = std::filesystem::current_path();
+    std::optional<TWorkingFolder> gameFolder;
     std::unique_ptr<TfrmCzolgi> form;
     std::unique_ptr<TRecordingMessageBoxes> boxes;
 
@@ -27,7 +28,7 @@ struct TDisplayFixture : ::testing::Test {
     {
         const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
         ASSERT_NE(gameDir, nullptr);
-        std::filesystem::current_path(gameDir);
+        gameFolder.emplace(gameDir);
         Config = std::make_unique<TConfig>("unused-by-this-test.cfg", "");
         Config->WriteInteger("Graphics", "resx", 320);
         Config->WriteInteger("Graphics", "resy", 240);
@@ -40,7 +41,7 @@ struct TDisplayFixture : ::testing::Test {
         boxes.reset();
         form.reset();
         Config.reset();
-        std::filesystem::current_path(oldDir);
+        gameFolder.reset();
     }
 };
 

@@ -3,22 +3,13 @@
 #include "Globals.h"
 #include "PowerInput.h"
 #include "UnitKonfig.h"
+#include "support/ScriptedKeyboard.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kShoot = 8, kUp = 0, kPause = 10;
-
-class TScriptedKeyboard : public IKeyboardSource {
-public:
-    bool ReadState(TKeyState& keys) override
-    {
-        keys = Held;
-        return true;
-    }
-    TKeyState Held{};
-};
 
 struct TKeyBindingsFixture : ::testing::Test {
     TScriptedKeyboard kb;

@@ -116,18 +116,20 @@ TEST_F(MusicPlaylist, OneTrackRepeatsEvenShuffled)
     Player.Add(Track("intro.ogg"));
     Player.Play();
     EXPECT_EQ(OpenTrack(Player), "intro.ogg");
-    TSoundStream* first = Player.Stream;
     EndTrack(Player);
     Player.Update();
     EXPECT_EQ(OpenTrack(Player), "intro.ogg");
-    EXPECT_NE(Player.Stream, first);
+    // Opened again from its start. (Not told by the stream's address: the
+    // new stream may well take the memory of the one just closed.)
+    ASSERT_NE(StreamOf(Player), nullptr);
+    EXPECT_EQ(StreamOf(Player)->TimeMs, 0);
     EXPECT_EQ(Player.Index, 0);
 }
 
 TEST_F(MusicPlaylist, TrackThatCannotBeOpenedIsSilenceAndIsLeftAtOnce)
 {
     OggPlayer = std::make_unique<TOggPlayer>();
-    OggPlayer->Add((Folder / "missing.ogg").string());
+    OggPlayer->Add((Folder.Path() / "missing.ogg").string());
     OggPlayer->Add(Track("t0.ogg"));
     OggPlayer->Play();
     EXPECT_TRUE(OggPlayer->Playing);
@@ -156,9 +158,8 @@ TEST_F(MusicPlaylist, CurrentFileNameBringsTheIndexBackIntoRange)
 // stream's time really reaches its length when the track has been heard.
 TEST(MusicOnTheMixer, PlaylistAdvancesWhenATrackHasBeenHeard)
 {
-    char pattern[] = "/tmp/zarvok-music-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const TTempFolder temp;
+    const std::string folder = temp.Path().string();
     ASSERT_TRUE(soundtest::WriteOgg(folder + "/a.ogg", 44100, 4410, 440.0));
     ASSERT_TRUE(soundtest::WriteOgg(folder + "/b.ogg", 44100, 44100, 440.0));
     TOpenALSound mixer(TOpenALSound::TDevice::Loopback);
@@ -182,5 +183,4 @@ TEST(MusicOnTheMixer, PlaylistAdvancesWhenATrackHasBeenHeard)
     player.Stop();
     SetSoundBackend(nullptr);
     mixer.Close();
-    std::filesystem::remove_all(folder);
 }

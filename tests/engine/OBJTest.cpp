@@ -1,6 +1,7 @@
 #include "OBJ.h"
 
 #include "Delphi.h"
+#include "support/Halt.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -146,12 +147,7 @@ TEST(OBJModel, AnUnreadableFileEndsTheProgramAfterItsMessage)
     TTempFolder folder;
     TRecordingMessageBoxes boxes;
     TOBJModel model;
-    try {
-        model.LoadFromFile("Data\\cz1.obj", 0.5);
-        FAIL() << "the program went on";
-    } catch (const EHalt& halt) {
-        EXPECT_NE(halt.ExitCode, 0);
-    }
+    EXPECT_TRUE(HaltsWithAFailure([&] { model.LoadFromFile("Data\\cz1.obj", 0.5); }));
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Caption, "ERROR");
     EXPECT_EQ(boxes.Boxes[0].Text, "Nie wczytano obiektu! Data\\cz1.obj");

@@ -1,8 +1,11 @@
 #include "SoundTestSupport.h"
 
 #include "Delphi.h"
+#include "support/Halt.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,15 @@ protected:
         InitSound();
     }
 
+    // Every box shown so far as "caption|text".
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> shown;
+        for (const auto& box : Boxes.Boxes)
+            shown.push_back(box.Caption + "|" + box.Text);
+        return shown;
+    }
+
     const TNullSound::TChannel& ChannelOf(int32_t handle)
     {
         const TNullSound::TChannel* channel = Null.Channel(handle);
@@ -23,16 +35,6 @@ protected:
         return channel ? *channel : none;
     }
 };
-
-int HaltCode(void (*action)())
-{
-    try {
-        action();
-    } catch (const EHalt& halt) {
-        return halt.ExitCode;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -94,13 +96,11 @@ TEST_F(SoundEffects, StartFailuresShowWhyAndEndTheProgram)
         if (c.Damaged)
             soundtest::WriteFile(std::string("Data/") + c.Damaged, std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
         Null.FailInit = c.FailInit;
-        Boxes.Shown.clear();
+        Boxes.Boxes.clear();
         Progress = 0;
         Samples.clear();
-        const int code = HaltCode(InitSound);
-        EXPECT_NE(code, 0) << c.Name;
-        EXPECT_NE(code, -1) << c.Name << ": the program went on";
-        EXPECT_EQ(Boxes.Shown, (std::vector<std::string>{c.Box})) << c.Name;
+        EXPECT_TRUE(HaltsWithAFailure(InitSound)) << c.Name;
+        EXPECT_EQ(Shown(), (std::vector<std::string>{c.Box})) << c.Name;
         EXPECT_EQ(Progress, c.LoadedBefore) << c.Name;
         EXPECT_EQ(OggPlayer, nullptr) << c.Name;
     }
@@ -119,7 +119,7 @@ TEST_F(SoundEffects, TooOldLibraryLeavesTheGameSilent)
     EXPECT_FALSE(Null.Initialized);
     EXPECT_TRUE(Samples.empty());
     EXPECT_EQ(OggPlayer, nullptr);
-    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_TRUE(Boxes.Boxes.empty());
 
     PlaySample(sndShot1, true, 0, 1, 0, 1);
     EXPECT_LT(PlaySampleOnChannel(sndEngine, -1, 20000, 1, 0, 1), 0);

@@ -3,46 +3,27 @@
 #pragma once
 
 #include "Globals.h"
-#include "MessageBox.h"
 #include "NullSound.h"
 #include "UDzwieki.h"
 #include "UOggPlayer.h"
 #include "UnitKonfig.h"
 #include "platform/SoundFixtures.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
-
-#include <stdlib.h>
-
-class TRecordedBoxes : public IMessageBoxes
-{
-public:
-    TMsgResult Show(const std::string& caption, const std::string& text, TMsgButtons, TMsgIcon) override
-    {
-        Shown.push_back(caption + "|" + text);
-        return TMsgResult::Ok;
-    }
-    std::vector<std::string> Shown;
-};
 
 class SoundTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        OldCwd = std::filesystem::current_path();
-        char pattern[] = "/tmp/zarvok-sound-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        Folder = pattern;
-        std::filesystem::current_path(Folder);
         std::filesystem::create_directory("Data");
         Config = std::make_unique<TConfig>("unused.cfg", "");
         SetSoundBackend(&Null);
-        SetMessageBoxes(&Boxes);
         OnLoadingProgress = [this] { ++Progress; };
         Samples.clear();
         OggPlayer.reset();
@@ -53,12 +34,8 @@ protected:
         OggPlayer.reset();
         Samples.clear();
         OnLoadingProgress = nullptr;
-        SetMessageBoxes(nullptr);
         SetSoundBackend(nullptr);
         Config.reset();
-        std::filesystem::current_path(OldCwd);
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
     }
 
     // Every sample of the game's table as a tiny 22050 Hz mono WAV.
@@ -72,7 +49,7 @@ protected:
     // A 50 ms track in the working folder; returns its absolute path.
     std::string Track(const std::string& name) const
     {
-        const std::string path = (Folder / name).string();
+        const std::string path = (Folder.Path() / name).string();
         EXPECT_TRUE(soundtest::WriteOgg(path, 22050, 1102, 440.0));
         return path;
     }
@@ -95,9 +72,8 @@ protected:
             stream->TimeMs = stream->LengthMs;
     }
 
-    std::filesystem::path OldCwd;
-    std::filesystem::path Folder;
+    TTempFolder Folder;
     TNullSound Null;
-    TRecordedBoxes Boxes;
+    TRecordingMessageBoxes Boxes;
     int Progress = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Delphi.h"
 #include "UnitTex.h"
+#include "support/Halt.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -136,12 +137,7 @@ TEST(TGAFile, AMissingTextureEndsTheProgramAfterItsMessage)
 {
     TTempFolder folder;
     TRecordingMessageBoxes boxes;
-    try {
-        LoadTexture(3, "cien1.tga", 0);
-        FAIL() << "the program went on";
-    } catch (const EHalt& halt) {
-        EXPECT_NE(halt.ExitCode, 0);
-    }
+    EXPECT_TRUE(HaltsWithAFailure([] { LoadTexture(3, "cien1.tga", 0); }));
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Caption, "ERROR");
     EXPECT_EQ(boxes.Boxes[0].Text, "Could not open texture file! Data\\cien1.tga");

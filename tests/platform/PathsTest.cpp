@@ -1,32 +1,21 @@
 #include "Paths.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 struct TTempDir : ::testing::Test {
-    fs::path old;
-    fs::path dir;
+    TTempFolder folder;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zarvok-paths-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        old = fs::current_path();
-        fs::current_path(dir);
         fs::create_directories("Data");
         std::ofstream("Data/01-Velnari-Intro.ogg") << "x";
         std::ofstream("Data/font.tga") << "x";
-    }
-    void TearDown() override
-    {
-        fs::current_path(old);
-        fs::remove_all(dir);
     }
 };
 } // namespace

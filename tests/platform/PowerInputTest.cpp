@@ -1,19 +1,7 @@
 #include "PowerInput.h"
+#include "support/ScriptedKeyboard.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-class TScriptedKeyboard : public IKeyboardSource {
-public:
-    bool ReadState(TKeyState& keys) override
-    {
-        keys = Held;
-        return Readable;
-    }
-    TKeyState Held{};
-    bool Readable = true;
-};
-} // namespace
 
 TEST(PowerInput, WentDownOnlyInTheFirstUpdate)
 {

@@ -2,6 +2,8 @@
 // libvorbisenc) and level measurements of rendered stereo.
 #pragma once
 
+#include "support/Files.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,7 @@ inline std::string Wav16(int32_t rate, int channels, const std::vector<int16_t>&
                 Chunk("data", data));
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using ::WriteFile;
 
 // A mono sine as Ogg Vorbis.
 inline bool WriteOgg(const std::string& path, int32_t rate, int32_t frames, double hz)

@@ -3,6 +3,7 @@
 #include "OpenALSound.h"
 #include "SoundFixtures.h"
 #include "SoundLibrary.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,6 @@ class SoundLayer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zarvok-sound-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        Folder = pattern;
         ASSERT_TRUE(Device.Init(kMixRate, 32, 0));
         SetSoundBackend(&Device);
         // The game's listener: facing -Z, top along -Y.
@@ -40,10 +38,9 @@ protected:
     {
         SetSoundBackend(nullptr);
         Device.Close();
-        std::filesystem::remove_all(Folder);
     }
 
-    std::string Path(const std::string& name) const { return (Folder / name).string(); }
+    std::string Path(const std::string& name) const { return (Folder.Path() / name).string(); }
 
     TSoundSample* Load(const std::vector<int16_t>& samples, uint32_t mode)
     {
@@ -83,8 +80,8 @@ protected:
         return Rms(Render(seconds));
     }
 
+    TTempFolder Folder;
     TOpenALSound Device{TOpenALSound::TDevice::Loopback};
-    std::filesystem::path Folder;
     TSoundVector Origin;
     int Files = 0;
 };
@@ -329,9 +326,8 @@ TEST(SoundDevice, MusicThreadPlaysATrackToItsEnd)
     TOpenALSound device;
     if (!device.Init(44100, 32, 0))
         GTEST_SKIP() << "no sound device here";
-    char pattern[] = "/tmp/zarvok-sound-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string track = std::string(pattern) + "/t.ogg";
+    const TTempFolder folder;
+    const std::string track = (folder.Path() / "t.ogg").string();
     // Longer than the queued buffers, so the thread must refill them.
     ASSERT_TRUE(WriteOgg(track, 44100, 44100 * 3 / 2, 440.0));
     TSoundStream* stream = device.Stream_Open(track, FSOUND_NORMAL);
@@ -344,5 +340,4 @@ TEST(SoundDevice, MusicThreadPlaysATrackToItsEnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(device.Stream_GetTime(stream), 1500);
     device.Close();
-    std::filesystem::remove_all(pattern);
 }

@@ -2,53 +2,22 @@
 #pragma once
 
 #include "UnitKonfig.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 // Runs each test inside a fresh temporary folder, which is the working
 // folder the store resolves its paths against.
 class SettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        OldCwd = std::filesystem::current_path();
-        char pattern[] = "/tmp/zarvok-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        Folder = pattern;
-        std::filesystem::current_path(Folder);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::current_path(OldCwd);
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
-
-    static void WriteFile(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     // Files in the working folder, sorted, for "nothing else was left" checks.
     static std::string ListFolder(const std::string& path = ".")
     {
@@ -62,8 +31,7 @@ protected:
         return result;
     }
 
-    std::filesystem::path OldCwd;
-    std::filesystem::path Folder;
+    TTempFolder Folder;
 };
 
 // One option as "key:T=value" (S string, I integer, L 64-bit, B Boolean,

@@ -17,9 +17,14 @@ public:
         TMsgIcon Icon;
     };
 
+    // Installed for as long as it lives.
     TRecordingMessageBoxes() { SetMessageBoxes(this); }
     ~TRecordingMessageBoxes() override { SetMessageBoxes(nullptr); }
+    TRecordingMessageBoxes(const TRecordingMessageBoxes&) = delete;
+    TRecordingMessageBoxes& operator=(const TRecordingMessageBoxes&) = delete;
 
+    // Each box is answered by the next scripted answer; without one, by
+    // "No" when it asks yes or no and "OK" otherwise.
     TMsgResult Show(const std::string& caption, const std::string& text, TMsgButtons buttons,
                     TMsgIcon icon) override
     {

@@ -103,7 +103,7 @@ TEST_F(KonfigTest, SaveAndExitWritesANewFileInTheToolsOrder)
     Open();
     Form->btnok->click();
     EXPECT_FALSE(Form->isVisible());
-    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_TRUE(Boxes.Boxes.empty());
 
     const std::string expected =
         Group("Graphics", Option("resx", "Integer", "800") + Option("resy", "Integer", "600") +
@@ -214,10 +214,10 @@ TEST_F(KonfigTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
     Open();
     Form->btnok->click();
 
-    ASSERT_EQ(Boxes.Shown.size(), 1u);
-    EXPECT_EQ(Boxes.Shown[0].Caption, "Zarvok - configuration");
-    EXPECT_NE(Boxes.Shown[0].Text.find("ZRVKconfig.cfg"), std::string::npos) << Boxes.Shown[0].Text;
-    EXPECT_EQ(Boxes.Shown[0].Icon, TMsgIcon::Stop);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "Zarvok - configuration");
+    EXPECT_NE(Boxes.Boxes[0].Text.find("ZRVKconfig.cfg"), std::string::npos) << Boxes.Boxes[0].Text;
+    EXPECT_EQ(Boxes.Boxes[0].Icon, TMsgIcon::Stop);
     EXPECT_TRUE(Form->isVisible());
     EXPECT_TRUE(std::filesystem::is_directory("ZRVKconfig.cfg"));
 
@@ -226,7 +226,7 @@ TEST_F(KonfigTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
     Form->btnok->click();
     EXPECT_FALSE(Form->isVisible());
     EXPECT_TRUE(std::filesystem::is_regular_file("ZRVKconfig.cfg"));
-    EXPECT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes.size(), 1u);
 }
 
 TEST(KeyNames, NamesOfScanCodes)

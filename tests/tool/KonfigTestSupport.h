@@ -2,40 +2,22 @@
 // platform, with message boxes recorded instead of shown.
 #pragma once
 
-#include "MessageBox.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "support/Files.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <stdlib.h>
-
-struct TRecordedBox {
-    std::string Caption;
-    std::string Text;
-    TMsgIcon Icon;
-};
-
-class TRecordingBoxes : public IMessageBoxes {
-public:
-    TMsgResult Show(const std::string& caption, const std::string& text, TMsgButtons, TMsgIcon icon) override
-    {
-        Shown.push_back({caption, text, icon});
-        return TMsgResult::Ok;
-    }
-    std::vector<TRecordedBox> Shown;
-};
 
 class KonfigTest : public ::testing::Test {
 protected:
@@ -50,24 +32,10 @@ protected:
         }
     }
 
-    void SetUp() override
-    {
-        OldCwd = std::filesystem::current_path();
-        char pattern[] = "/tmp/zarvok-konfig-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        Folder = pattern;
-        std::filesystem::current_path(Folder);
-        SetMessageBoxes(&Boxes);
-    }
-
     void TearDown() override
     {
         delete Form2;
         Form.reset();
-        SetMessageBoxes(nullptr);
-        std::filesystem::current_path(OldCwd);
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
     }
 
     // Starts the tool as its program entry does, with the given system modes.
@@ -78,17 +46,8 @@ protected:
         Form->show();
     }
 
-    static void WriteConfig(const std::string& bytes)
-    {
-        std::ofstream out("ZRVKconfig.cfg", std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    static std::string ReadConfig()
-    {
-        std::ifstream in("ZRVKconfig.cfg", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static void WriteConfig(const std::string& bytes) { WriteFile("ZRVKconfig.cfg", bytes); }
+    static std::string ReadConfig() { return ReadFile("ZRVKconfig.cfg"); }
 
     // A key event as the window system delivers it; a native code of 0 is
     // what synthetic events carry.
@@ -99,8 +58,7 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    TTempFolder Folder;
+    TRecordingMessageBoxes Boxes;
     std::unique_ptr<TfrmKonfig> Form;
-    TRecordingBoxes Boxes;
-    std::filesystem::path OldCwd;
-    std::filesystem::path Folder;
 };
