@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <ostream>
+
 namespace {
 
 constexpr int kPauseAction = 10;
@@ -40,6 +42,9 @@ struct TCaptureCase {
     int Code;
     const char* Caption;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TCaptureCase& c, std::ostream* os) { *os << c.Name; }
 
 class CaptureCases : public KeyCaptureTest, public ::testing::WithParamInterface<TCaptureCase> {};
 
