@@ -1,6 +1,7 @@
 #include "Display.h"
 
 #include "GameWindow.h"
+#include "SdlPlatform.h"
 #include "Globals.h"
 #include "UGlowny.h"
 #include "UnitKonfig.h"
@@ -8,6 +9,7 @@
 #include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,4 +132,21 @@ TEST_F(TDisplayFixture, AcceptingWindowedModeContinues)
     int w = 0, h = 0;
     GameWindow->ClientSize(w, h);
     EXPECT_EQ(w, 320);
+}
+
+TEST_F(TDisplayFixture, AListedModeGoesFullScreenWithoutAsking)
+{
+    const std::vector<TDisplayMode> modes = ListDisplayModes();
+    ASSERT_FALSE(modes.empty());
+    const TDisplayMode& mode = modes.front();
+    Config->WriteBoolean("Graphics", "Fullscreen", true);
+    Config->WriteInteger("Graphics", "resx", mode.Width);
+    Config->WriteInteger("Graphics", "resy", mode.Height);
+    Config->WriteInteger("Graphics", "bpp", mode.Bpp);
+    Config->WriteInteger("Graphics", "hz", mode.Hz == 0 ? 60 : mode.Hz);
+    form->SetupDisplay();
+    EXPECT_TRUE(boxes->Boxes.empty());
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_TRUE(IsFullscreen);
+    EXPECT_TRUE(SDL_GetWindowFlags(GameWindow->Handle()) & SDL_WINDOW_FULLSCREEN);
 }
