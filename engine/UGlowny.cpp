@@ -11,9 +11,9 @@
 #include "UnitKonfig.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <cfenv>
+#include <chrono>
 #include <thread>
 
 TfrmCzolgi* frmCzolgi = nullptr;
@@ -30,6 +30,7 @@ TfrmCzolgi::TfrmCzolgi()
 
 TfrmCzolgi::~TfrmCzolgi()
 {
+    SetActionKeyboard(nullptr);
     SetMessageBoxes(nullptr);
     GameWindow = nullptr;
 }
@@ -117,8 +118,8 @@ int TfrmCzolgi::Run()
 int RunGame()
 {
     // Division by zero and invalid operations give infinities and NaN for
-    // the whole run (the default floating-point environment; made explicit).
-    std::feclearexcept(FE_ALL_EXCEPT);
+    // the whole run: the default environment masks every exception.
+    std::fesetenv(FE_DFL_ENV);
     try {
         TfrmCzolgi form;
         frmCzolgi = &form;
