@@ -98,10 +98,10 @@ void TfrmCzolgi::SetupDisplay()
     LoadModels();
 }
 
-void InitGLState(int w, int h)
+// The size is not needed yet: every frame sets its own viewport and
+// projection from the client size.
+void InitGLState(int /*w*/, int /*h*/)
 {
-    (void)w;
-    (void)h;
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
