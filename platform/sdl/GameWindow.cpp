@@ -53,19 +53,10 @@ TWindowFailure TGameWindow::Create(const std::string& title, int width, int heig
         return TWindowFailure::NoPixelFormat;
 
     if (fullscreen) {
-        // SDL would silently take the nearest mode; the caller has already
-        // checked that this exact one is listed, so pick that entry.
-        const int count = SDL_GetNumDisplayModes(0);
-        for (int i = 0; i < count; ++i) {
-            SDL_DisplayMode m;
-            if (SDL_GetDisplayMode(0, i, &m) != 0)
-                continue;
-            const TDisplayMode listed{m.w, m.h, static_cast<int>(SDL_BYTESPERPIXEL(m.format)) * 8, m.refresh_rate};
-            if (IsModeListed({listed}, fullscreen->Width, fullscreen->Height, fullscreen->Bpp, fullscreen->Hz)) {
-                SDL_SetWindowDisplayMode(FWindow, &m);
-                break;
-            }
-        }
+        SDL_DisplayMode mode;
+        const int index = FindDisplayModeIndex(*fullscreen);
+        if (index >= 0 && SDL_GetDisplayMode(0, index, &mode) == 0)
+            SDL_SetWindowDisplayMode(FWindow, &mode);
         SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN);
     }
 

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 bool InitSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -72,16 +74,40 @@ bool TSdlKeyboard::ReadState(TKeyState& keys)
     return true;
 }
 
+namespace {
+
+// Display mode `index` of the first display, or nothing.
+std::optional<TDisplayMode> DisplayModeAt(int index)
+{
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, index, &m) != 0)
+        return std::nullopt;
+    return TDisplayMode{m.w, m.h, static_cast<int>(SDL_BYTESPERPIXEL(m.format)) * 8, m.refresh_rate};
+}
+
+} // namespace
+
 std::vector<TDisplayMode> ListDisplayModes()
 {
     std::vector<TDisplayMode> modes;
     if (!InitSdlVideo())
         return modes;
     const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode m;
-        if (SDL_GetDisplayMode(0, i, &m) == 0)
-            modes.push_back({m.w, m.h, static_cast<int>(SDL_BYTESPERPIXEL(m.format)) * 8, m.refresh_rate});
-    }
+    for (int i = 0; i < count; ++i)
+        if (const std::optional<TDisplayMode> mode = DisplayModeAt(i))
+            modes.push_back(*mode);
     return modes;
+}
+
+int FindDisplayModeIndex(const TDisplayMode& requested)
+{
+    if (!InitSdlVideo())
+        return -1;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        const std::optional<TDisplayMode> mode = DisplayModeAt(i);
+        if (mode && IsModeListed({*mode}, requested.Width, requested.Height, requested.Bpp, requested.Hz))
+            return i;
+    }
+    return -1;
 }

@@ -45,3 +45,7 @@ private:
 // The modes of the first display, with bits per pixel as bytes per pixel
 // times 8 (so X11's depth-24 modes count as 32, as they did on Windows).
 std::vector<TDisplayMode> ListDisplayModes();
+
+// The index of the first display mode that IsModeListed accepts for the
+// request, or -1: SDL would silently take the nearest mode instead.
+int FindDisplayModeIndex(const TDisplayMode& requested);

@@ -8,6 +8,7 @@
 #include "UDzwieki.h"
 #include "UnitTex.h"
 #include "WavFile.h"
+#include "support/Files.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/WorkingFolder.h"
 
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -38,12 +37,6 @@ protected:
 private:
     std::optional<TWorkingFolder> FGameFolder;
 };
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -68,7 +61,7 @@ TEST_F(TGameFolder, EveryTextureLoadsWithTheSizeItsUsersAssume)
         TGAImage img;
         ASSERT_TRUE(ReadTGAFile(img, std::string("Data\\") + file.FileName));
         EXPECT_TRUE(IsPowerOfTwo(img.Width) && IsPowerOfTwo(img.Height)) << img.Width << "x" << img.Height;
-        runLengthEncoded += ReadBytes(std::string("Data/") + file.FileName)[2] == 10;
+        runLengthEncoded += ReadFile(std::string("Data/") + file.FileName).at(2) == 10;
 
         if (kBlended.count(file.FileName)) {
             ASSERT_EQ(img.Bpp, 32);
@@ -202,9 +195,9 @@ TEST_F(TGameFolder, SamplesAreMono22050AndNeverClip)
 {
     for (const TSampleFile& file : SampleFiles) {
         SCOPED_TRACE(file.FileName);
-        const std::vector<uint8_t> bytes = ReadBytes(std::string("Data/") + file.FileName);
+        const std::string bytes = ReadFile(std::string("Data/") + file.FileName);
         TWavData wav;
-        ASSERT_EQ(ParseWav(bytes.data(), bytes.size(), wav), TSoundError::None);
+        ASSERT_EQ(ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav), TSoundError::None);
         EXPECT_EQ(wav.Channels, 1);
         EXPECT_EQ(wav.Rate, 22050);
         ASSERT_GT(wav.Samples.size(), 1000u);
