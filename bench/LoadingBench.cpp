@@ -5,9 +5,9 @@
 #include "GameWindow.h"
 #include "Globals.h"
 #include "Models.h"
-#include "UDzwieki.h"
-#include "UnitKonfig.h"
-#include "UnitTex.h"
+#include "SoundEffects.h"
+#include "SettingsStore.h"
+#include "Textures.h"
 #include "Display.h"
 
 #include <GL/glu.h>

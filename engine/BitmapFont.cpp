@@ -1,6 +1,6 @@
 #include "BitmapFont.h"
 
-#include "UnitTex.h"
+#include "Textures.h"
 
 #include <GL/gl.h>
 

@@ -1,10 +1,10 @@
 #include "Display.h"
 
 #include "Globals.h"
-#include "GrafPomocnicze.h"
-#include "UGlowny.h"
-#include "UnitTex.h"
-#include "UnitKonfig.h"
+#include "DrawingHelpers.h"
+#include "MainForm.h"
+#include "Textures.h"
+#include "SettingsStore.h"
 
 #include "GameWindow.h"
 #include "MessageBox.h"

@@ -1,6 +1,6 @@
 #include "Globals.h"
 
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 
 std::unique_ptr<TConfig> Config;
 int32_t FrameCounter = kFrameCounterStart;

@@ -2,7 +2,7 @@
 
 #include "Globals.h"
 #include "PowerInput.h"
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 
 int32_t KeyBindings[2][kActionCount];
 

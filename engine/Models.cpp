@@ -1,7 +1,7 @@
 #include "Models.h"
 
 #include "Display.h"
-#include "UnitTex.h"
+#include "Textures.h"
 
 #include <GL/glu.h>
 

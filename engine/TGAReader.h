@@ -1,6 +1,6 @@
 // Reading the game's TGA pictures (uncompressed and run-length-encoded true
 // colour, 24 or 32 bits per pixel) into memory. No GL here: the upload lives
-// in UnitTex, so the decoder can be checked headless.
+// in the texture loader (Textures.cpp), so the decoder can be checked headless.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 // The GL pixel formats of a decoded picture (GL_RGB, GL_RGBA), spelled out so
-// this header needs no GL include; UnitTex checks them against the GL values.
+// this header needs no GL include; the texture loader checks them against the GL values.
 constexpr uint32_t kTGAFormatRGB = 0x1907;
 constexpr uint32_t kTGAFormatRGBA = 0x1908;
 

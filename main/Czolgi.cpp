@@ -1,5 +1,5 @@
 // Zarvok, the game.
-#include "UGlowny.h"
+#include "MainForm.h"
 
 #include <SDL.h>
 

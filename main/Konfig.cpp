@@ -1,7 +1,7 @@
 // The configuration tool: edits the game's settings file beside it.
 #include "QtMessageBoxes.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "KonfigForm.h"
+#include "KeyCaptureDialog.h"
 
 #include "MessageBox.h"
 #include "Paths.h"

@@ -3,8 +3,8 @@
 #include "GameWindow.h"
 #include "SdlPlatform.h"
 #include "Globals.h"
-#include "UGlowny.h"
-#include "UnitKonfig.h"
+#include "MainForm.h"
+#include "SettingsStore.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/WorkingFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "Globals.h"
 #include "PowerInput.h"
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 #include "support/ScriptedKeyboard.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "Globals.h"
 #include "NullSound.h"
-#include "UDzwieki.h"
-#include "UOggPlayer.h"
-#include "UnitKonfig.h"
+#include "SoundEffects.h"
+#include "MusicPlayer.h"
+#include "SettingsStore.h"
 #include "platform/SoundFixtures.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
 #include "TGAReader.h"
 
 #include "Delphi.h"
-#include "UnitTex.h"
+#include "Textures.h"
 #include "support/Halt.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 // The game program as a player starts it: from its own folder, with its
 // settings file beside it.
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 // A scratch working folder per test, and compact views of a store's content.
 #pragma once
 
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include "KonfigTestSupport.h"
 
 #include "KeyTable.h"
-#include "UnitStringi.h"
+#include "KeyNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // platform, with message boxes recorded instead of shown.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "KonfigForm.h"
+#include "KeyCaptureDialog.h"
 #include "support/Files.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
-#include "Pomocnicze.h"
+#include "MathHelpers.h"
 
 #include <gtest/gtest.h>
 
-TEST(Pomocnicze, VectorsAndNormals)
+TEST(MathHelpers, VectorsAndNormals)
 {
     float zero[3] = {0, 0, 0};
     NormalizeVector(zero);
@@ -23,7 +23,7 @@ TEST(Pomocnicze, VectorsAndNormals)
     EXPECT_EQ(n[2], 0.0f);
 }
 
-TEST(Pomocnicze, HeadingsFollowTheMapConvention)
+TEST(MathHelpers, HeadingsFollowTheMapConvention)
 {
     const struct {
         double a, b, heading;
@@ -34,7 +34,7 @@ TEST(Pomocnicze, HeadingsFollowTheMapConvention)
         EXPECT_NEAR(AngleOf(c.a, c.b), c.heading, 1e-9) << c.a << "," << c.b;
 }
 
-TEST(Pomocnicze, TurnTowardsTakesTheShorterSideAndSnaps)
+TEST(MathHelpers, TurnTowardsTakesTheShorterSideAndSnaps)
 {
     const struct {
         double angle, target, step, expected;
@@ -54,7 +54,7 @@ TEST(Pomocnicze, TurnTowardsTakesTheShorterSideAndSnaps)
     }
 }
 
-TEST(Pomocnicze, SmallHelpers)
+TEST(MathHelpers, SmallHelpers)
 {
     EXPECT_DOUBLE_EQ(RunningAverage(7, 0.5, 1), 0.5625);
     EXPECT_DOUBLE_EQ(FloatMod(-0.5, 1), -0.5);

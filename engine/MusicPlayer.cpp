@@ -1,8 +1,8 @@
-#include "UOggPlayer.h"
+#include "MusicPlayer.h"
 
 #include "Delphi.h"
 #include "Paths.h"
-#include "UDzwieki.h"
+#include "SoundEffects.h"
 
 std::unique_ptr<TOggPlayer> OggPlayer;
 

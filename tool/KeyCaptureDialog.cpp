@@ -1,7 +1,7 @@
-#include "Unit2.h"
+#include "KeyCaptureDialog.h"
 
-#include "Unit1.h"
-#include "UnitStringi.h"
+#include "KonfigForm.h"
+#include "KeyNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

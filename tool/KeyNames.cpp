@@ -1,4 +1,4 @@
-#include "UnitStringi.h"
+#include "KeyNames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 
 #include "Delphi.h"
 #include "Paths.h"

@@ -5,7 +5,7 @@
 
 #include "DisplayModes.h"
 #include "KeyDefaults.h"
-#include "UnitKonfig.h"
+#include "SettingsStore.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "UnitTex.h"
+#include "Textures.h"
 
 #include "Delphi.h"
 #include "Globals.h"

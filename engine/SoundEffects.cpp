@@ -1,11 +1,11 @@
-#include "UDzwieki.h"
+#include "SoundEffects.h"
 
 #include "Delphi.h"
 #include "Globals.h"
 #include "MessageBox.h"
 #include "Paths.h"
-#include "UOggPlayer.h"
-#include "UnitKonfig.h"
+#include "MusicPlayer.h"
+#include "SettingsStore.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Pomocnicze.h"
+#include "MathHelpers.h"
 
 #include "Delphi.h"
 

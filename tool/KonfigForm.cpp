@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "KonfigForm.h"
 
-#include "Unit2.h"
-#include "UnitStringi.h"
+#include "KeyCaptureDialog.h"
+#include "KeyNames.h"
 
 #include "MessageBox.h"
 #include "SdlPlatform.h"

@@ -1,7 +1,7 @@
-#include "GrafPomocnicze.h"
+#include "DrawingHelpers.h"
 
-#include "Pomocnicze.h"
-#include "UnitTex.h"
+#include "MathHelpers.h"
+#include "Textures.h"
 
 #include <GL/glu.h>
 

@@ -1,4 +1,4 @@
-#include "UGlowny.h"
+#include "MainForm.h"
 
 #include "Delphi.h"
 #include "Display.h"
@@ -6,9 +6,9 @@
 #include "Globals.h"
 #include "KeyBindings.h"
 #include "Paths.h"
-#include "UDzwieki.h"
-#include "UOggPlayer.h"
-#include "UnitKonfig.h"
+#include "SoundEffects.h"
+#include "MusicPlayer.h"
+#include "SettingsStore.h"
 
 #include <GL/gl.h>
 
