@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -581,6 +582,40 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// The file that a save writes: the path itself, or the file its chain of
+// symbolic links ends in (which need not exist yet). 0, or the error.
+int FollowLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    // As many links as the system itself follows in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<size_t>(n) >= link.size())
+            return ENAMETOOLONG;
+        link.resize(static_cast<size_t>(n));
+        target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    return ELOOP;
+}
+
+// Why the user may not write an existing file, or 0. A file without any
+// write permission is read-only for everyone, the administrator included,
+// as a read-only file is on the system the game comes from.
+int WriteDenied(const std::string& file, const struct stat& st)
+{
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -664,6 +699,9 @@ bool TConfig::SaveFailed(TSaveStatus status, const std::string& what, const std:
 // The new contents go to a temporary file beside the target, which replaces
 // the target only once it is completely on disk. A full disk or a crash
 // while saving therefore never leaves a truncated settings or profile file.
+// The file keeps what it was: a read-only file is not replaced, a symbolic
+// link stays a link and its file gets the text, and where no temporary file
+// can be made the file is rewritten in place.
 bool TConfig::Save()
 {
     SaveStatus = TSaveStatus::Saved;
@@ -680,15 +718,31 @@ bool TConfig::Save()
     if (path.empty())
         return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", FileName, EINVAL);
 
-    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    std::string target;
+    if (const int error = FollowLinks(path, target))
+        return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", path, error);
+
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (exists)
+        if (const int error = WriteDenied(target, old))
+            return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, error);
+
+    const std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", path, errno);
+        return RewriteInPlace(target, text);
 
-    // A replaced file keeps its permissions.
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (exists) {
+        // A replaced file keeps its permissions and its owner. When the
+        // owner cannot be kept, the file is written where it is instead.
         ::fchmod(fd, old.st_mode & 07777);
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return RewriteInPlace(target, text);
+        }
+    }
 
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     int error = errno;
@@ -697,14 +751,31 @@ bool TConfig::Save()
         error = errno;
     if (!written || !closed) {
         ::unlink(temp.c_str());
-        return SaveFailed(TSaveStatus::WriteFailed, "Cannot write file", path, error);
+        return SaveFailed(TSaveStatus::WriteFailed, "Cannot write file", target, error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temp.c_str());
-        return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", path, renameError);
+        return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, renameError);
     }
-    SyncFolder(FolderOf(path));
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
+// The plain create-or-truncate: no protection against a failure halfway,
+// but it needs nothing from the folder when the file exists.
+bool TConfig::RewriteInPlace(const std::string& target, const std::string& text)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, errno);
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        error = errno;
+    if (!written || !closed)
+        return SaveFailed(TSaveStatus::WriteFailed, "Cannot write file", target, error);
     return true;
 }
 

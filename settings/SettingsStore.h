@@ -135,8 +135,9 @@ private:
 enum class TSaveStatus
 {
     Saved,
-    // The file could not be created in its folder, or not put in place of
-    // the old one. The configuration tool reports this to the user.
+    // The file could not be created in its folder, may not be written, or
+    // could not be put in place of the old one. The configuration tool
+    // reports this to the user.
     CreateFailed,
     // Writing or flushing the new contents failed.
     WriteFailed,
@@ -161,7 +162,10 @@ public:
     // unreadable or malformed; whatever was read before a fault stays.
     bool Load();
     // Writes the whole store. The file is replaced atomically: after a
-    // failure the previous file is still there, unchanged.
+    // failure the previous file is still there, unchanged. A file the user
+    // may not write is a failed save; a symbolic link stays a link and the
+    // file it leads to gets the text; in a folder that takes no new file, a
+    // writable file is rewritten in place.
     bool Save();
     TSaveStatus LastSaveStatus() const;
     // Why the last save failed, with the system's reason; empty after success.
@@ -212,6 +216,7 @@ private:
     void CreateDirectories() const;
     std::string FormatText() const;
     bool SaveFailed(TSaveStatus status, const std::string& what, const std::string& path, int error);
+    bool RewriteInPlace(const std::string& target, const std::string& text);
 
     std::string Directory;
     TSaveStatus SaveStatus = TSaveStatus::Saved;

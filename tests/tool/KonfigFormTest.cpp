@@ -229,6 +229,39 @@ TEST_F(KonfigTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
     EXPECT_EQ(Boxes.Boxes.size(), 1u);
 }
 
+// A settings file marked read-only is not replaced behind the user's back,
+// not even by the administrator: the save fails as one that cannot create.
+TEST_F(KonfigTest, AReadOnlyFileIsReportedAndLeftAsItWas)
+{
+    const std::string original = Group("Sound", Option("SoundVolume", "Integer", "4"));
+    WriteConfig(original);
+    std::filesystem::permissions("ZRVKconfig.cfg", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    Open();
+    EXPECT_EQ(Form->TrVolDzw->value(), 4);
+    Form->TrVolDzw->setValue(20);
+    Form->btnok->click();
+
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "Cannot create file \"ZRVKconfig.cfg\": Permission denied");
+    EXPECT_EQ(Boxes.Boxes[0].Icon, TMsgIcon::Stop);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(ReadConfig(), original);
+    EXPECT_EQ(std::filesystem::status("ZRVKconfig.cfg").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+
+    // Made writable again, the same window saves what the user chose.
+    std::filesystem::permissions("ZRVKconfig.cfg", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    Form->btnok->click();
+    EXPECT_FALSE(Form->isVisible());
+    TConfig saved("ZRVKconfig.cfg", "");
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.ReadInteger("Sound", "SoundVolume", 0), 20);
+}
+
 TEST(KeyNames, NamesOfScanCodes)
 {
     const std::pair<int, const char*> cases[] = {
