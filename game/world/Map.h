@@ -3,6 +3,7 @@
 // without bounds checks of their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,234 @@
+#include "Map.h"
+
+#include "Delphi.h"
+#include "Game.h"
+#include "Item.h"
+#include "Projectile.h"
+#include "Tank.h"
+
+#include <algorithm>
+
+void Tmapa::Resize(int32_t width, int32_t height)
+{
+    // The path grids of the tanks are kMaxMapSize square; no map may outgrow them.
+    Width = std::clamp(width, 0, kMaxMapSize);
+    Height = std::clamp(height, 0, kMaxMapSize);
+    Rows.resize(static_cast<size_t>(Height));
+    for (auto& row : Rows)
+        row.resize(static_cast<size_t>(Width));
+}
+
+int32_t Tmapa::GetKind(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).Kind : ckFloor; }
+
+int32_t Tmapa::GetBurning(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).Burning : -1; }
+
+double Tmapa::GetWallHeight(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).WallHeight : -1.0; }
+
+int32_t Tmapa::GetHitPoints(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).HitPoints : -1; }
+
+double Tmapa::GetGrateHeight(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).GrateHeight : -1.0; }
+
+double Tmapa::GetTracksX(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).TracksX : -1.0; }
+
+double Tmapa::GetTracksY(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).TracksY : -1.0; }
+
+int32_t Tmapa::GetOccupied(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).Occupied : 0; }
+
+int32_t Tmapa::GetObject(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).Object : moNone; }
+
+int32_t Tmapa::GetObjectTeam(int32_t x, int32_t y) const { return Inside(x, y) ? Cell(x, y).ObjectTeam : -1; }
+
+bool Tmapa::GetPillarBelow(int32_t x, int32_t y) const { return Inside(x, y) && Cell(x, y).PillarBelow; }
+
+bool Tmapa::GetDeepWall(int32_t x, int32_t y) const { return Inside(x, y) && Cell(x, y).DeepWall; }
+
+void Tmapa::SetObject(int32_t x, int32_t y, int32_t object, int32_t team)
+{
+    if (!Inside(x, y))
+        return;
+    Cell(x, y).Object = object;
+    Cell(x, y).ObjectTeam = team;
+}
+
+bool Tmapa::IsPassable(int32_t x, int32_t y, bool flying, bool checkOccupied, bool minesPass,
+                       bool obstaclesBlock) const
+{
+    if (!Inside(x, y))
+        return false;
+    const TMapCell& c = Cell(x, y);
+
+    const bool pit = c.Kind == ckVoid || c.Kind == ckGrate;
+    const bool ground = c.Kind == ckFloor || (pit && c.GrateHeight == 0.0);
+    if (!ground && !(flying && pit))
+        return false;
+
+    switch (c.Object) {
+    case moNone:
+    case moBase:
+        break;
+    default:
+        if (c.Object == moMine && (flying || minesPass))
+            break;
+        if (obstaclesBlock || c.Object != moCrate)
+            return false;
+        break;
+    }
+
+    if (checkOccupied && c.Occupied != 0)
+        return false;
+    return true;
+}
+
+double Tmapa::GroundHeight(int32_t x, int32_t y) const
+{
+    if (!Inside(x, y))
+        return AbyssLevel;
+    const TMapCell& c = Cell(x, y);
+    const bool grating = c.GrateHeight > -1.0 && c.GrateHeight <= 0.0;
+    switch (c.Kind) {
+    case ckGrate:
+        return grating ? c.GrateHeight : -0.8;
+    case ckWall:
+        return c.WallHeight;
+    case ckVoid:
+        return grating ? c.GrateHeight : AbyssLevel;
+    default:
+        return 0.0;
+    }
+}
+
+void Tmapa::FindFreeCell(int32_t& x, int32_t& y) const
+{
+    x = -1;
+    y = -1;
+    // A map without inner cells has nothing to offer; drawing from it would
+    // only waste the generator's sequence.
+    if (Width < 3 || Height < 3)
+        return;
+    const int32_t tries = Width * Height;
+    for (int32_t i = 0; i < tries; ++i) {
+        const int32_t cx = 1 + Random(Width - 2);
+        const int32_t cy = 1 + Random(Height - 2);
+        const TMapCell& c = Cell(cx, cy);
+        if (c.Kind == ckFloor && c.Occupied == 0 && c.Object == moNone && ItemAt(cx, cy) == nullptr &&
+            TankAt(cx, cy) == nullptr) {
+            x = cx;
+            y = cy;
+            return;
+        }
+    }
+}
+
+int32_t Tmapa::ThreatDirection(int32_t x, int32_t y, const TCzolg* tank) const
+{
+    if (Gra == nullptr)
+        return -1;
+
+    // The cells from the projectile's own up to, not including, (x, y) must
+    // let the shot through; its owner's tank does not stop its own shot.
+    auto lineClear = [&](const TPocisk* p, int32_t cx, int32_t cy, int32_t dx, int32_t dy) {
+        while (cx != x || cy != y) {
+            if (!IsPassable(cx, cy, true, true, false, true)) {
+                const TCzolg* first = TankAt(cx, cy);
+                if (first == nullptr || first != p->Owner)
+                    return false;
+            }
+            cx += dx;
+            cy += dy;
+        }
+        return true;
+    };
+
+    for (int32_t i = 0; i < Gra->Projectiles.Count(); ++i) {
+        const TPocisk* p = Gra->Projectiles[i];
+        if (tank != nullptr && p->Owner == tank)
+            continue;
+        const int64_t h = Round(p->Heading);
+        const int32_t cx = p->CellX();
+        const int32_t cy = p->CellY();
+        if (h == 90 && cy == y && x >= p->X) {
+            if (lineClear(p, cx, cy, 1, 0))
+                return 2;
+        } else if (h == 270 && cy == y && x <= p->X) {
+            if (lineClear(p, cx, cy, -1, 0))
+                return 0;
+        } else if (h == 180 && cx == x && y >= p->Y) {
+            if (lineClear(p, cx, cy, 0, 1))
+                return 3;
+        } else if (h == 0 && cx == x && y <= p->Y) {
+            if (lineClear(p, cx, cy, 0, -1))
+                return 1;
+        }
+    }
+    return -1;
+}
+
+void Tmapa::Prepare()
+{
+    static constexpr int32_t kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            TMapCell& c = Cell(x, y);
+            if (c.Kind != ckWall)
+                continue;
+            const bool border = x == 0 || y == 0 || x == Width - 1 || y == Height - 1;
+            bool pitNext = false;
+            bool alone = true; // every side is the border or the abyss
+            for (const auto& s : kSides) {
+                const int32_t nx = x + s[0], ny = y + s[1];
+                if (!Inside(nx, ny))
+                    continue;
+                const int32_t k = Cell(nx, ny).Kind;
+                if (k == ckVoid || k == ckGrate)
+                    pitNext = true;
+                if (k != ckVoid)
+                    alone = false;
+            }
+            if ((!border && !pitNext) || alone)
+                c.PillarBelow = true;
+        }
+
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            TMapCell& c = Cell(x, y);
+            if (c.Kind != ckWall || c.PillarBelow)
+                continue;
+            const bool border = x == 0 || y == 0 || x == Width - 1 || y == Height - 1;
+            bool voidNext = false;
+            for (const auto& s : kSides)
+                if (Inside(x + s[0], y + s[1]) && Cell(x + s[0], y + s[1]).Kind == ckVoid)
+                    voidNext = true;
+            if (border || voidNext)
+                c.DeepWall = true;
+        }
+
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            TMapCell& c = Cell(x, y);
+            if (c.Object == moCrate)
+                c.CrateTilt = Random(60) - 30;
+        }
+
+    CountBuildings();
+}
+
+void Tmapa::CountBuildings()
+{
+    // Without a running game the table keeps its size.
+    int32_t teams = static_cast<int32_t>(BuildingCounts.size());
+    if (Gra != nullptr && Gra->Stage != nullptr)
+        teams = std::max(Gra->Stage->TeamCount, 0);
+    if (static_cast<int32_t>(BuildingCounts.size()) != teams)
+        BuildingCounts.resize(static_cast<size_t>(teams));
+    std::fill(BuildingCounts.begin(), BuildingCounts.end(), 0);
+
+    // A building of a team the stage does not have (a level-set file may
+    // name one) stands on the map but counts for nobody.
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const TMapCell& c = Cell(x, y);
+            if (c.Object == moBuilding && c.ObjectTeam >= 0 && c.ObjectTeam < teams)
+                ++BuildingCounts[static_cast<size_t>(c.ObjectTeam)];
+        }
+}
