@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Tmapa;
+
 class TWidok {
 public:
     double TrackX = 0.0;
@@ -18,4 +20,20 @@ public:
     int32_t Smoothing = 0;
     double TargetDistance = 0.0;
     double Distance = 0.0;
+
+    // Back to the overview every stage starts from: the camera then glides
+    // down from high above the map centre.
+    void Reset();
 };
+
+// Client size of the window's last frame as the camera knows it. The scene
+// drawing records it every frame: the game logic never touches the window.
+extern int32_t CameraScreenWidth;
+extern int32_t CameraScreenHeight;
+
+// A wall of at least 1.5 stands in the row south of the cell, straight or
+// diagonally: it would hide a tank on the cell from the following camera.
+bool WallBehindCell(const Tmapa& map, int32_t x, int32_t y);
+
+// The sound listener at the camera's current eye, in map coordinates.
+void UpdateSoundListener(const TWidok& view, const Tmapa& map);
