@@ -8,6 +8,24 @@
 
 class TPowerInput;
 
+// The actions in the order of the key rows.
+enum TGameAction : int {
+    gaUp = 0,
+    gaDown = 1,
+    gaLeft = 2,
+    gaRight = 3,
+    gaTurretUp = 4,
+    gaTurretDown = 5,
+    gaTurretLeft = 6,
+    gaTurretRight = 7,
+    gaShoot = 8,
+    gaGrenade = 9,
+    gaPause = 10,
+    gaSuicide = 11,
+    gaExitToTitle = 12,
+    gaShowMission = 13,
+};
+
 // Row 0 the primary keys, row 1 the alternatives; a value 1..255 is a
 // DirectInput scan code, anything else means no key.
 extern int32_t KeyBindings[2][kActionCount];

@@ -1,0 +1,344 @@
+// The title screen's frame: the waving logo, the turning preview of the
+// profile's tank, the menu panel, the tank's statistics and the credits.
+#include "TitleScreen.h"
+
+#include "Delphi.h"
+#include "DrawingHelpers.h"
+#include "Game.h"
+#include "Globals.h"
+#include "MapSets.h"
+#include "MathHelpers.h"
+#include "Profile.h"
+#include "SettingsStore.h"
+#include "Textures.h"
+#include "WorldBase.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+enum : uint8_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
+
+std::string Format(const char* format, long long value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void DrawMenuItem(int32_t index, const std::string& text, uint8_t align, double x, double y, double size,
+                  bool disabled)
+{
+    const double p = 0.2 * std::sin(FrameCounter / 5.0);
+    const bool selected = Winieta && index == Winieta->Cursor;
+    if (!disabled) {
+        if (selected)
+            glColor3d(0.8 + p, 0.8 + p, 0.8 + p);
+        else
+            glColor3d(1, 1, 1);
+    } else {
+        if (selected)
+            glColor3d(1, 0.2 + p, 0.1 + p / 2);
+        else
+            glColor3d(1, 0, 0);
+    }
+    PrintText(text, align, x, y, size);
+}
+
+void DrawTitleScene()
+{
+    glPushMatrix();
+    BindTexture(23);
+    const double t = FrameCounter;
+    const double a = 2 * std::sin(t / 180) + 3.5;
+    const double b = 2 * std::cos(t / 154) + 3.5;
+    double h[31][11];
+    for (int i = 0; i <= 30; ++i)
+        for (int j = 0; j <= 10; ++j)
+            h[i][j] = 0.5 * (std::sin(j / b + t / 12) + std::cos(i / a + t / 12));
+    float normal[30][10][3];
+    for (int i = 0; i <= 29; ++i)
+        for (int j = 0; j <= 9; ++j) {
+            normal[i][j][0] = static_cast<float>(-(h[i + 1][j] - h[i][j]));
+            normal[i][j][1] = 1.0f;
+            normal[i][j][2] = static_cast<float>(-(h[i][j + 1] - h[i][j]));
+            NormalizeVector(normal[i][j]);
+        }
+
+    glColor3d(1, 1, 1);
+    glDisable(GL_COLOR_MATERIAL);
+    SetMaterial(0.5, 0.5, 0.5, 1, 1, 1, 1, 1, 90);
+    glCullFace(GL_FRONT);
+    glTranslated(-4, 0, -10);
+    for (int i = 0; i <= 29; ++i) {
+        glBegin(GL_QUAD_STRIP);
+        for (int j = 0; j <= 9; ++j) {
+            // The last strip has no normals of its own on its far edge; it
+            // borrows those of the column before.
+            const int far = i + 1;
+            const int shapeColumn = far <= 29 ? far : 29;
+            glNormal3fv(normal[shapeColumn][j]);
+            glTexCoord2d(far / 30.0, j / 10.0);
+            glVertex3d(far * 4.0 / 15.0, 0.3 * j, h[shapeColumn][j]);
+            glNormal3fv(normal[i][j]);
+            glTexCoord2d(i / 30.0, j / 10.0);
+            glVertex3d(i * 4.0 / 15.0, 0.3 * j, h[i][j]);
+        }
+        glEnd();
+    }
+    glCullFace(GL_BACK);
+    glPopMatrix();
+}
+
+// Opaque when the profile can afford the part, a ghost otherwise.
+void PreviewMaterial(bool affordable)
+{
+    const double alpha = affordable ? 1.0 : 0.2;
+    if (!affordable)
+        glEnable(GL_BLEND);
+    SetMaterial(0.3, 0.4, 0.2, alpha, 1, 1, 1, alpha, 60);
+}
+
+void DrawProfileTank()
+{
+    const TProfil& profile = *Profil;
+    const TBron& weapon = WeaponRow(profile.Weapon);
+    const TTankKind& kind = TankKindRow(profile.Model);
+
+    glPushMatrix();
+    glTranslated(1, 0, 2);
+    glColor3d(1, 1, 1);
+    glDisable(GL_COLOR_MATERIAL);
+    glRotated(FloatMod(FrameCounter / 3.0, 360), 0, 1, 0);
+
+    SetMaterial(0.02, 0.04, 0.15, 1, 0.7, 0.7, 1, 1, 100);
+    BindTexture(5);
+    glPushMatrix();
+    glScaled(3, 1, 3);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslated(0, FloatMod(FrameCounter / 400.0, 1), 0);
+    glMatrixMode(GL_MODELVIEW);
+    glCallList(GroundQuadList);
+    ResetTextureMatrix();
+
+    BindTexture(profile.Model == 4 ? 15 : 3);
+    glEnable(GL_BLEND);
+    SetMaterial(1, 1, 1, 0.7, 1, 1, 1, 0.7, 1);
+    glTranslated(0, 0.01, 0);
+    glDepthMask(GL_FALSE);
+    glCallList(GroundQuadList);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DisableTexturing();
+    glPopMatrix();
+
+    const int32_t gunModel = std::clamp(weapon.Model, 0, kTankKindCount - 1);
+    const bool gunAffordable = weapon.Price <= profile.Experience;
+    PreviewMaterial(gunAffordable);
+    BindTexture(TankModelTexture(gunModel));
+    glCallList(TurretList[gunModel]);
+    glCallList(BarrelList[gunModel]);
+    if (weapon.Barrels > 1)
+        glCallList(Barrel2List[gunModel]);
+    if (!gunAffordable)
+        glDisable(GL_BLEND);
+
+    const int32_t bodyModel = std::clamp(kind.Model, 0, kTankKindCount - 1);
+    const bool bodyAffordable = kind.Price <= profile.Experience;
+    PreviewMaterial(bodyAffordable);
+    BindTexture(TankModelTexture(bodyModel));
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslated(FloatMod(FrameCounter / 400.0, 1), 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glCallList(TracksList[bodyModel]);
+    ResetTextureMatrix();
+    glCallList(HullList[bodyModel]);
+
+    DisableTexturing();
+    glTranslated(kind.AntennaX, 0.3, kind.AntennaZ);
+    glRotated(-10, -1, 0, 0);
+    glTranslated(0, 0.4, 0);
+    glPushMatrix();
+    glTranslated(0, -0.4, 0);
+    glScaled(0.01, 0.4, 0.01);
+    glCallList(BoxList);
+    glPopMatrix();
+    glPushMatrix();
+    glScaled(0.05, 0.05, 0.05);
+    glCallList(SphereList);
+    glPopMatrix();
+
+    if (!bodyAffordable)
+        glDisable(GL_BLEND);
+    glPopMatrix();
+}
+
+void DrawStatBar(int32_t segments, double x, double y, double w, double h, double value, double min, double max)
+{
+    BindTexture(31);
+    DrawFramedRect(32, 32, x, y, x + w, y + h, 1, 0.5, 0.3, 1.0, 1, 0.3, 0.1, 1.0, 1);
+    const double f = (value - min) / (max - min) * (w - 1);
+    for (int32_t k = 0; k < segments; ++k)
+        DrawFramedRect(32, 32, x + 1 + k * f / segments, y + 2, x + (k + 1) * f / segments, y + h - 2, 0, 0, 0, 0,
+                       0, 1, 1, 0.2, 1);
+    DisableTexturing();
+}
+
+void DrawTankStats()
+{
+    const TProfil& profile = *Profil;
+    BindTexture(27);
+    DrawFramedRect(256, 256, 80, 175, 360, 275, 2, 1, 1, 1, 0.1, 0, 0, 0, 0.15);
+    DisableTexturing();
+
+    double speed = 0, turnRate = 0;
+    int32_t strength = 0, grenades = 0, load = 0, damage = 0, bonus = 0;
+    TankStats(profile.TechLevel, profile.Model, speed, turnRate, strength, grenades, load);
+    WeaponDamage(profile.TechLevel, profile.Weapon, damage, bonus);
+
+    glColor3d(1, 1, 0.5);
+    PrintText("SPEED", kAlignLeft, 93, 245, 5);
+    PrintText("STRENGTH", kAlignLeft, 93, 230, 5);
+    PrintText("GRENADES", kAlignLeft, 93, 215, 5);
+    PrintText("FIREPOWER", kAlignLeft, 93, 200, 5);
+    PrintText("LOAD CAPACITY", kAlignLeft, 93, 185, 5);
+
+    DrawStatBar(1, 230, 240, 120, 10, static_cast<double>(Round(speed * 1000)), 12, 42);
+    DrawStatBar(1, 230, 225, 120, 10, strength, 60, 315);
+    DrawStatBar(grenades, 230, 210, 120, 10, grenades, 0, 4);
+    DrawStatBar(1, 230, 195, 120, 10, static_cast<double>(damage) + bonus, 0, 40);
+    DrawStatBar(load, 230, 180, 120, 10, load, 0, 4);
+
+    if (TechLevelCost(profile.TechLevel) > profile.Experience)
+        glColor3d(1, 0, 0);
+    else
+        glColor3d(1, 1, 0.5);
+    PrintText(Format("tech level: %lld", profile.TechLevel - 5LL), kAlignLeft, 95, 265, 7);
+}
+
+void DrawCredits()
+{
+    const int32_t page = std::clamp(Winieta->CreditPage, 0, 6);
+    const double n = Winieta->CreditTicks;
+    const double d = Winieta->CreditDuration();
+    double alpha = 1.0;
+    if (n <= 20)
+        alpha = n / 20;
+    else if (n >= d - 20)
+        alpha = (d - n) / 20;
+    glColor4d(0.4, 0.5, 1.0, alpha);
+    PrintText(Credits[static_cast<size_t>(page)].first, kAlignRight, 620, 390, 5);
+    glColor4d(0.7, 0.8, 1.0, alpha);
+    PrintText(Credits[static_cast<size_t>(page)].second, kAlignRight, 620, 375, 5);
+}
+
+void DrawPriceHint(int64_t price, double y)
+{
+    if (price <= Profil->Experience)
+        return;
+    glColor3d(1, 0, 0);
+    PrintText(Format("need exp. %lld", static_cast<long long>(price - Profil->Experience)), kAlignLeft, 400, y, 5);
+}
+
+void DrawMainPage()
+{
+    const TProfil& profile = *Profil;
+    const bool gameWaiting = Gra != nullptr;
+    const int64_t techPrice = TechLevelCost(profile.TechLevel);
+    const int64_t weaponPrice = WeaponRow(profile.Weapon).Price;
+    const int64_t modelPrice = TankKindRow(profile.Model).Price;
+
+    DrawPriceHint(techPrice, 62);
+    DrawMenuItem(miTechLevel, Format("tech level: %lld", profile.TechLevel - 5LL), kAlignLeft, 60, 62, 7,
+                 techPrice > profile.Experience);
+    DrawPriceHint(weaponPrice, 80);
+    DrawMenuItem(miWeaponType, std::string("weapon type: ") + WeaponRow(profile.Weapon).Name, kAlignLeft, 60, 80,
+                 7, weaponPrice > profile.Experience);
+    DrawPriceHint(modelPrice, 98);
+    DrawMenuItem(miTankModel, std::string("tank model: ") + TankKindRow(profile.Model).Name, kAlignLeft, 60, 98,
+                 7, modelPrice > profile.Experience);
+    DrawMenuItem(miMapSet, "MAP SET: " + profile.GetMapSetCaption(), kAlignLeft, 60, 152, 7, gameWaiting);
+    DrawMenuItem(miStart, gameWaiting ? "NEXT" : "start", kAlignLeft, 60, 134, 10, !Winieta->CanStart);
+
+    const TMapSet* set = nullptr;
+    if (profile.MapSetIndex >= 0 && profile.MapSetIndex < static_cast<int32_t>(MapSets.size()))
+        set = &MapSets[static_cast<size_t>(profile.MapSetIndex)];
+    char line[128];
+    std::snprintf(line, sizeof line, ": level %d (max:%d, total: %d)", profile.StartingLevel, profile.MaxLevel,
+                  set ? set->LevelCount : 0);
+    DrawMenuItem(miStart, line, kAlignLeft, gameWaiting ? 140 : 160, 134, 6, false);
+    if (set && profile.StartingLevel >= 1 && profile.StartingLevel <= static_cast<int32_t>(set->Stages.size()))
+        DrawMenuItem(miStart, set->Stages[static_cast<size_t>(profile.StartingLevel - 1)].Title, kAlignLeft, 160,
+                     116, 5, false);
+
+    DrawMenuItem(miOptions, "options", kAlignLeft, 60, 44, 7, false);
+    DrawMenuItem(miExit, gameWaiting ? "Exit to title" : "Exit", kAlignLeft, 60, 26, 7, false);
+
+    const int32_t row = Winieta->Cursor <= 1 ? Winieta->Cursor : Winieta->Cursor + 1;
+    PrintText(">", kAlignLeft, 40, 152 - 18.0 * row, 8);
+}
+
+void DrawOptionsPage()
+{
+    const int32_t sound = Config ? Config->ReadInteger("Sound", "SoundVolume", 25) : 25;
+    const int32_t music = Config ? Config->ReadInteger("Sound", "MusicVolume", 25) : 25;
+    DrawMenuItem(oiSoundVolume, "SOUND VOLUME: " + VolumeBar(sound), kAlignLeft, 60, 150, 7, false);
+    DrawMenuItem(oiMusicVolume, "MUSIC VOLUME: " + VolumeBar(music), kAlignLeft, 60, 130, 7, false);
+    DrawMenuItem(oiReturnToMenu, "RETURN TO MENU", kAlignLeft, 60, 110, 7, false);
+    PrintText(">", kAlignLeft, 40, 150 - 20.0 * Winieta->Cursor, 8);
+}
+
+} // namespace
+
+void TWinieta::Draw()
+{
+    if (!Profil)
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(0, 1, 7, 0, 0, 0, 0, 1, 0);
+
+    const GLfloat lightPosition[4] = {50, 40, 50, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    SetLightColor(GL_LIGHT0, 0.9, 0.9, 0.9);
+    for (GLenum light = GL_LIGHT1; light <= GL_LIGHT7; ++light)
+        glDisable(light);
+
+    if (!Gra)
+        DrawTitleScene();
+    DrawProfileTank();
+    glPopMatrix();
+
+    Begin2D(640, 480);
+    glColor3d(1, 1, 1);
+    BindTexture(6);
+    DrawFramedRect(32, 32, 20, 10, 620, 165, 2, 1, 1, 1, 0.1, 0, 0.2, 0.9, 0.1);
+    DisableTexturing();
+
+    if (Page == mpMain)
+        DrawMainPage();
+    else if (Page == mpOptions)
+        DrawOptionsPage();
+
+    glColor3d(1, 0, 0);
+    PrintText("PROFILE: " + Profil->Name, kAlignLeft, 60, 310, 9);
+    PrintText(Format("EXPERIENCE: %lld", static_cast<long long>(Profil->Experience)), kAlignLeft, 60, 290, 6);
+
+    DrawTankStats();
+
+    if (!Gra)
+        DrawCredits();
+    else {
+        glColor3d(0.8, 0.82, 1.0);
+        PrintText("UPGRADE YOUR TANK", kAlignCentre, 320, 400, 13);
+    }
+    End2D();
+}
