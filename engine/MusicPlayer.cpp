@@ -32,6 +32,11 @@ void TOggPlayer::Play()
         Stop();
     else if (Shuffle)
         RandomNext();
+    StartCurrent();
+}
+
+void TOggPlayer::StartCurrent()
+{
     // A track that cannot be opened plays silence: the player still counts
     // as playing, and Update moves on at once, as its time and length are 0.
     Stream = FSOUND_Stream_Open(ResolvePath(CurrentFileName()), FSOUND_NORMAL);
@@ -72,8 +77,11 @@ void TOggPlayer::RandomNext()
     do
         Index = Random(count);
     while (count > 1 && Index == previous);
+    // The track drawn here is the one that plays: going through Play would
+    // draw again, excluding only this track, and could bring back the one
+    // that just ended.
     if (wasPlaying)
-        Play();
+        StartCurrent();
 }
 
 void TOggPlayer::Update()

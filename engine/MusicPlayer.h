@@ -29,6 +29,8 @@ public:
     void Play();
     void Stop();
     void Next();
+    // Stops, draws a track other than the current one (when there is
+    // another) and plays it when a track was playing.
     void RandomNext();
     // Next when the current track has ended.
     void Update();
@@ -41,6 +43,10 @@ public:
     // A track was started and not stopped, also one that failed to open.
     bool Playing = false;
     int32_t Channel = -1;
+
+private:
+    // Opens and plays the track at Index, whatever Shuffle says.
+    void StartCurrent();
 };
 
 // Created by InitSound when the sound library started; never freed.

@@ -3,6 +3,8 @@
 #include "Delphi.h"
 #include "OpenALSound.h"
 
+#include <set>
+
 namespace {
 
 // Never the machine's speakers: OpenAL reads this once, at its first call.
@@ -67,25 +69,21 @@ TEST_F(MusicPlaylist, NextOnAStoppedPlayerOnlyMovesTheIndex)
     EXPECT_TRUE(Null.Streams.empty());
 }
 
-// Shuffled, a change of track draws twice: once excluding the track just
-// played, once more in Play excluding only that first draw.
+// Shuffled, the first track is drawn excluding the entry at the old index,
+// and each change of track is one draw excluding the track that ended.
 TEST_F(MusicPlaylist, ShuffleDrawsInTheWrittenOrder)
 {
     AddTracks(5);
-    Player.Index = 2;
     Player.Shuffle = true;
     for (uint32_t seed : {1u, 77u, 123456789u}) {
         RandSeed = seed;
-        int32_t start, skipped, next;
+        int32_t start, next;
         do
             start = Random(5);
         while (start == 2);
         do
-            skipped = Random(5);
-        while (skipped == start);
-        do
             next = Random(5);
-        while (next == skipped);
+        while (next == start);
         const uint32_t seedAfter = RandSeed;
 
         RandSeed = seed;
@@ -99,6 +97,30 @@ TEST_F(MusicPlaylist, ShuffleDrawsInTheWrittenOrder)
         EXPECT_EQ(Player.Index, next) << seed;
         EXPECT_EQ(OpenTrack(Player), Name(next)) << seed;
         EXPECT_EQ(RandSeed, seedAfter) << seed;
+    }
+}
+
+// However the draws fall, the track that just ended never comes straight
+// again when there is another; two tracks therefore take turns.
+TEST_F(MusicPlaylist, ShuffleNeverRepeatsTheTrackThatEnded)
+{
+    for (const int count : {2, 3, 5}) {
+        SCOPED_TRACE(count);
+        Player.StopAndClear();
+        AddTracks(count);
+        Player.Shuffle = true;
+        RandSeed = 2024;
+        Player.Play();
+        std::set<std::string> heard = {OpenTrack(Player)};
+        for (int change = 0; change < 200; ++change) {
+            const std::string ended = OpenTrack(Player);
+            EndTrack(Player);
+            Player.Update();
+            ASSERT_NE(OpenTrack(Player), ended) << "change " << change;
+            ASSERT_EQ(Null.Streams.size(), 1u);
+            heard.insert(OpenTrack(Player));
+        }
+        EXPECT_EQ(heard.size(), size_t(count));
     }
 }
 
