@@ -61,7 +61,7 @@ void TfrmCzolgi::SetupDisplay()
     if (IsFullscreen && !IsModeListed(ListDisplayModes(), w, h, bpp, hz)) {
         const TMsgResult answer = ShowMessageBox(
             "Zarvok",
-            "The requested fullscreen mode is not supported by\\nyour video card. Use windowed mode instead?",
+            "The requested fullscreen mode is not supported by\nyour video card. Use windowed mode instead?",
             TMsgButtons::YesNo, TMsgIcon::Exclamation);
         if (answer != TMsgResult::Yes) {
             ShowMessageBox("ERROR", "Program will now close.", TMsgButtons::Ok, TMsgIcon::Stop);

@@ -114,7 +114,7 @@ TEST_F(TDisplayFixture, UnlistedFullscreenModeAsksForWindowedMode)
     ASSERT_EQ(boxes->Boxes.size(), 2u);
     EXPECT_EQ(boxes->Boxes[0].Buttons, TMsgButtons::YesNo);
     EXPECT_EQ(boxes->Boxes[0].Text,
-              "The requested fullscreen mode is not supported by\\nyour video card. Use windowed mode instead?");
+              "The requested fullscreen mode is not supported by\nyour video card. Use windowed mode instead?");
     EXPECT_EQ(boxes->Boxes[1].Caption, "ERROR");
     EXPECT_EQ(boxes->Boxes[1].Text, "Program will now close.");
     EXPECT_TRUE(QuitRequested);
