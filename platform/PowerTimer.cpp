@@ -29,8 +29,19 @@ void TPowerTimer::IdlePass()
     const uint64_t now = FClock.Counter();
     const uint64_t elapsed = now - FLastCounter;
     FLastCounter = now;
-    if (!MayProcess && !FMayRender && !MayRealTime)
+    const bool wasRunning = FRunning;
+    FRunning = MayProcess || FMayRender || MayRealTime;
+    if (!FRunning)
         return;
+
+    // The first pass after the timer was switched on has nothing to measure:
+    // the time before it went to loading or to a window the player left
+    // open, and must not come back as a burst of steps. It only renders.
+    if (!wasRunning) {
+        if (FMayRender && OnRender)
+            OnRender();
+        return;
+    }
 
     // Passes per second, as the nearest integer; a pass of zero duration
     // counts as the fastest rate there is.

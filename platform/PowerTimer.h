@@ -36,7 +36,8 @@ public:
     std::function<void()> OnAppDeactivate;
 
     // One idle pass: measure the previous pass, render once, then run the
-    // whole steps the accumulator holds (at most 8).
+    // whole steps the accumulator holds (at most 8). The first pass after a
+    // switch went on from all off only renders.
     void IdlePass();
 
     void AppActivate();
@@ -51,4 +52,6 @@ private:
     bool FRenderSuspended = false;
     double FAccumulator = 0.0;
     uint64_t FLastCounter;
+    // A switch was on at the previous pass.
+    bool FRunning = false;
 };
