@@ -17,9 +17,10 @@ public:
 
     explicit TInfoScreen(int32_t kind);
     void Update();
-    // The caption's text for the given level number; empty for an unknown
-    // kind. A carriage return starts the second line.
-    std::string Text(int32_t level) const;
+    // The text of a kind of caption for the given level number; empty for an
+    // unknown kind. A carriage return starts the second line.
+    static std::string KindText(int32_t kind, int32_t level);
+    std::string Text(int32_t level) const { return KindText(Kind, level); }
     void Draw(); // drawing library: nothing for an unknown kind
     void DrawNextLevel();
     void DrawRetryLevel();
