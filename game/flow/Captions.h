@@ -1,9 +1,29 @@
 // The centre caption, the briefing and pause panel, the heads-up display and
 // the mission banner of the running game.
+//
+// The texts of every overlay and where they go are worked out here without
+// GL (the ...Layout methods, in 640 x 480 overlay units); the Draw methods
+// print exactly those lines.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class TGra;
+
+// One PrintText call of an overlay: Align 0 left, 1 centred, 2 right.
+struct TOverlayText {
+    std::string Text;
+    uint8_t Align = 0;
+    double X = 0.0;
+    double Y = 0.0;
+    double Size = 0.0;
+    double Colour[4] = {1, 1, 1, 1};
+};
+
+// Prints the lines in their colours (drawing library; inside Begin2D).
+void PrintOverlayTexts(const std::vector<TOverlayText>& lines);
 
 class TInfo {
 public:
@@ -16,6 +36,9 @@ public:
     void Restart();
     void Update();
     void Finish();
+    // Glyph size of the caption now: it zooms in over the first 30 ticks and
+    // shrinks away over its last ones.
+    double Size() const;
     void Draw(); // drawing library
 };
 
@@ -33,6 +56,9 @@ public:
     TGameInfoScreen(int32_t kind, bool autoPause);
     void Update();
     void Close();
+    // The title, the stage description and the objectives of the game's
+    // current stage, moved up by Offset.
+    std::vector<TOverlayText> Layout(const TGra& game) const;
     void Draw(); // drawing library
 };
 
@@ -50,6 +76,9 @@ public:
     void Hide();
     bool IsShown() const;
     void Update();
+    // Score, level, lives, grenades and the objective counters at the
+    // current Height.
+    std::vector<TOverlayText> Layout(const TGra& game) const;
     void Draw(); // drawing library
 };
 
@@ -58,5 +87,7 @@ public:
     int32_t AlarmTicks = 0;
 
     void Update();
+    // The mission outcome once decided, and the blinking building alarm.
+    std::vector<TOverlayText> Layout(const TGra& game) const;
     void Draw(); // drawing library
 };
