@@ -1,0 +1,228 @@
+// Grid path finding of the computer-driven tanks and the straight line tests
+// they shoot by.
+//
+// The distance field grows from the goal toward the tank, one wave step per
+// sweep over the map; the sweep visits rows top to bottom and columns left to
+// right, so whether the start is found in the sweep that labels it depends on
+// where it lies. Path lengths the tanks compare (nearest item, nearest base)
+// come from that same count, so it must not be "improved" into a plain BFS.
+#include "Tank.h"
+
+#include "Map.h"
+#include "MathHelpers.h"
+
+#include "Delphi.h"
+
+void ZeroPathGrid(TPathGrid& grid)
+{
+    for (auto& row : grid)
+        for (int32_t& v : row)
+            v = 0;
+}
+
+void FillPathGrid(TPathGrid& grid)
+{
+    for (auto& row : grid)
+        for (int32_t& v : row)
+            v = kPathUnreached;
+}
+
+void CopyPathGrid(const TPathGrid& source, TPathGrid& dest)
+{
+    for (int32_t y = 0; y < kPathGridSize; ++y)
+        for (int32_t x = 0; x < kPathGridSize; ++x)
+            dest[y][x] = source[y][x];
+}
+
+void TCzolg::ResetPathGrid() { FillPathGrid(PathGrid); }
+
+namespace {
+
+// The part of the map the grid covers: a map never exceeds the grid, but a
+// damaged level file must not make the search write past it.
+int32_t GridWidth(const Tmapa& map) { return map.Width < kPathGridSize ? map.Width : kPathGridSize; }
+int32_t GridHeight(const Tmapa& map) { return map.Height < kPathGridSize ? map.Height : kPathGridSize; }
+
+} // namespace
+
+int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOccupied)
+{
+    if (tx < 0 || ty < 0 || Map == nullptr)
+        return -1;
+    const int32_t w = GridWidth(*Map);
+    const int32_t h = GridHeight(*Map);
+    // A goal off the grid would be written outside it.
+    if (tx >= w || ty >= h)
+        return -1;
+
+    ResetPathGrid();
+    const int32_t sx = CellX();
+    const int32_t sy = CellY();
+
+    // Mines and (when asked) tanks stop the wave; crates do not, so a tank
+    // plans through a crate it will shoot away.
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (!Map->IsPassable(x, y, Flying, checkOccupied, false, false))
+                PathGrid[y][x] = kPathBlocked;
+    PathGrid[ty][tx] = 1;
+
+    int32_t wave = 1;
+    int32_t result = -1;
+    bool done = false;
+    bool changed = true;
+    while (!done && changed) {
+        changed = false;
+        for (int32_t y = 0; y < h && !done; ++y) {
+            for (int32_t x = 0; x < w && !done; ++x) {
+                if (PathGrid[y][x] == wave) {
+                    const int32_t next = wave + 1;
+                    if (x + 1 < w && PathGrid[y][x + 1] == kPathUnreached) {
+                        PathGrid[y][x + 1] = next;
+                        changed = true;
+                    }
+                    if (y + 1 < h && PathGrid[y + 1][x] == kPathUnreached) {
+                        PathGrid[y + 1][x] = next;
+                        changed = true;
+                    }
+                    if (x > 0 && PathGrid[y][x - 1] == kPathUnreached) {
+                        PathGrid[y][x - 1] = next;
+                        changed = true;
+                    }
+                    if (y > 0 && PathGrid[y - 1][x] == kPathUnreached) {
+                        PathGrid[y - 1][x] = next;
+                        changed = true;
+                    }
+                }
+                if (x == sx && y == sy && PathGrid[y][x] < kPathBlocked) {
+                    done = true;
+                    result = wave;
+                }
+            }
+        }
+        if (changed && !done)
+            ++wave;
+    }
+    if (!done)
+        return -1;
+
+    if (traceToLine) {
+        // Walk down the field from the start; the first cell from which the
+        // goal lies in a clear line is where the tank stops to shoot, and the
+        // path beyond it is erased so that following it ends there.
+        int32_t x = sx;
+        int32_t y = sy;
+        int32_t v = PathGrid[y][x];
+        if (v < kPathBlocked) {
+            bool shortcut = false;
+            for (;;) {
+                if (x + 1 < w && PathGrid[y][x + 1] < v)
+                    ++x;
+                else if (y + 1 < h && PathGrid[y + 1][x] < v)
+                    ++y;
+                else if (x > 0 && PathGrid[y][x - 1] < v)
+                    --x;
+                else if (y > 0 && PathGrid[y - 1][x] < v)
+                    --y;
+                else
+                    break;
+                v = PathGrid[y][x];
+                if (!shortcut) {
+                    if (LineClear(x, y, tx, ty, checkOccupied)) {
+                        result -= v;
+                        shortcut = true;
+                    }
+                } else {
+                    PathGrid[y][x] = kPathUnreached;
+                }
+                if (PathGrid[y][x] == 0)
+                    break;
+            }
+        }
+    }
+    return result;
+}
+
+bool TCzolg::LineClear(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool friendlyBlock) const
+{
+    if (x1 != x2 && y1 != y2)
+        return false;
+    if (Map == nullptr)
+        return false;
+
+    static constexpr int32_t kRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& ray : kRays) {
+        const int32_t dx = ray[0];
+        const int32_t dy = ray[1];
+        if (dx != 0 && y1 != y2)
+            continue;
+        if (dy != 0 && x1 != x2)
+            continue;
+        int32_t x = x1 + dx;
+        int32_t y = y1 + dy;
+        while (Map->Inside(x, y)) {
+            const TMapCell& cell = Map->Cell(x, y);
+            bool blocked = false;
+            if (friendlyBlock && cell.Occupied != 0) {
+                const TCzolg* tank = TankAt(x, y);
+                if (tank != nullptr && tank->Team == Team)
+                    blocked = true;
+            }
+            if (cell.Kind == ckWall || cell.Object == moBuilding)
+                blocked = true;
+            // The target itself counts as reached even when it blocks, so a
+            // wall or a building can be shot at.
+            if (x == x2 && y == y2)
+                return true;
+            if (blocked)
+                break;
+            x += dx;
+            y += dy;
+        }
+    }
+    return false;
+}
+
+int32_t TCzolg::FindNearestObject(int32_t objectKind, int32_t maxDistance, int32_t& x, int32_t& y, int32_t team,
+                                  bool traceToLine, int32_t otherTeam)
+{
+    x = -1;
+    y = -1;
+    if (Map == nullptr)
+        return kPathUnreached;
+    int32_t bestDistance = kPathUnreached;
+    int32_t bestLength = kPathUnreached;
+    // The field of the chosen candidate, so that the tank follows the path to
+    // it and not the one to the last candidate searched.
+    TPathGrid bestGrid;
+    const int32_t cx = CellX();
+    const int32_t cy = CellY();
+    for (int32_t j = 0; j < Map->Height; ++j) {
+        for (int32_t i = 0; i < Map->Width; ++i) {
+            const TMapCell& cell = Map->Cell(i, j);
+            if (cell.Object != objectKind)
+                continue;
+            if (team != -1 && (team < 0 || cell.ObjectTeam != team))
+                continue;
+            if (otherTeam != -1 && (otherTeam < 0 || cell.ObjectTeam == otherTeam))
+                continue;
+            const int32_t d = Round32(Distance2D(cx, cy, i, j));
+            if (d > maxDistance || d >= bestDistance)
+                continue;
+            const bool checkOccupied = Random(2) == 1;
+            const int32_t length = FindPath(i, j, traceToLine, checkOccupied);
+            if (length >= 0 && length < bestLength) {
+                x = i;
+                y = j;
+                bestDistance = d;
+                bestLength = length;
+                CopyPathGrid(PathGrid, bestGrid);
+            }
+        }
+    }
+    if (x < 0)
+        return kPathUnreached;
+    CopyPathGrid(bestGrid, PathGrid);
+    HasPath = true;
+    return bestLength;
+}
