@@ -34,7 +34,15 @@ public:
     void Draw(); // drawing library
 };
 
+// The most particles the running game holds at once. A busy moment (a
+// building's explosion: 400 fireballs and up to ten burning pieces trailing
+// flames; a wreck; wall debris) reaches one to two thousand; a chain of them
+// can pile up more, and beyond this the list stops growing.
+constexpr int32_t kMaxParticles = 5000;
+
 // The only way particles are made: appended to the running game's list.
+// When the list is full the particle is made and dropped at once, so its
+// random draws are taken as for a kept one.
 void AddParticle(int32_t kind, double x, double y, double z, double vx, double vy, double vz, double size,
                  double alpha, double gray);
 
