@@ -1,6 +1,7 @@
 #include "Cp1250.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -39,4 +40,59 @@ std::string Cp1250ToUtf8(std::string_view text)
         }
     }
     return out;
+}
+
+bool Utf8ToCp1250(std::string_view text, std::string& out)
+{
+    std::string result;
+    result.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        uint32_t cp = 0;
+        size_t length = 0;
+        if (b < 0x80) {
+            cp = b;
+            length = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F;
+            length = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F;
+            length = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07;
+            length = 4;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<uint8_t>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        i += length;
+        // An overlong form would smuggle a plain character past checks made
+        // on the bytes.
+        if ((length == 2 && cp < 0x80) || (length == 3 && cp < 0x800))
+            return false;
+        if (cp < 0x80) {
+            result += static_cast<char>(cp);
+            continue;
+        }
+        int found = -1;
+        for (int k = 0; k < 128; ++k)
+            if (kHigh[k] == cp) {
+                found = k;
+                break;
+            }
+        if (found < 0)
+            return false;
+        result += static_cast<char>(0x80 + found);
+    }
+    out = std::move(result);
+    return true;
 }

@@ -6,3 +6,7 @@
 #include <string_view>
 
 std::string Cp1250ToUtf8(std::string_view text);
+
+// The code page 1250 bytes of a UTF-8 text; false (and Out unchanged) when
+// the text is not valid UTF-8 or holds a character the code page lacks.
+bool Utf8ToCp1250(std::string_view text, std::string& out);

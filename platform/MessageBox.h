@@ -7,7 +7,7 @@
 #include <string>
 
 enum class TMsgButtons { Ok, YesNo };
-enum class TMsgIcon { Stop, Exclamation, Information };
+enum class TMsgIcon { Stop, Exclamation, Information, Question };
 enum class TMsgResult { Ok, Yes, No };
 
 class IMessageBoxes {

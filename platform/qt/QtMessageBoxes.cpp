@@ -13,6 +13,8 @@ TMsgResult TQtMessageBoxes::Show(const std::string& caption, const std::string& 
         qtIcon = QMessageBox::Critical;
     else if (icon == TMsgIcon::Exclamation)
         qtIcon = QMessageBox::Warning;
+    else if (icon == TMsgIcon::Question)
+        qtIcon = QMessageBox::Question;
     const QMessageBox::StandardButtons qtButtons =
         buttons == TMsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
 

@@ -1,4 +1,4 @@
-// Message boxes of the configuration tool, shown as Qt message boxes.
+// Message boxes shown as Qt message boxes, for the programs' Qt windows.
 #pragma once
 
 #include "MessageBox.h"

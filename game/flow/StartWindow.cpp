@@ -1,0 +1,362 @@
+#include "StartWindow.h"
+
+#include "Cp1250.h"
+#include "Globals.h"
+#include "MapSets.h"
+#include "MessageBox.h"
+#include "Profile.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kGaugeSteps = 55;
+constexpr int kSplashHeight = 75;
+constexpr int kChooserHeight = 178;
+constexpr size_t kMaxNameLength = 64;
+
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+
+bool LessForList(const std::string& a, const std::string& b)
+{
+    const int order = Q(a).compare(Q(b), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, bool rightAligned)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet("color: white;");
+    label->adjustSize();
+    // The designer anchored these labels by their right edge.
+    label->move(rightAligned ? x + 100 - label->width() : x, y);
+    return label;
+}
+
+QToolButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w, int h)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAutoRaise(true);
+    // Flat speed buttons never take the focus, so Space and Enter reach the
+    // form's own key handling instead of pressing them.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet("color: white;");
+    button->setGeometry(x, y, w, h);
+    return button;
+}
+
+} // namespace
+
+std::string CleanProfileName(const std::string& utf8)
+{
+    QString text = Q(utf8);
+    auto blankOrControl = [](QChar c) { return c.isSpace() || c.unicode() < 32 || c.category() == QChar::Other_Control; };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && blankOrControl(text[first]))
+        ++first;
+    while (last > first && blankOrControl(text[last - 1]))
+        --last;
+    text = text.mid(first, last - first);
+    const std::string name = S(text);
+    if (name.empty() || static_cast<size_t>(text.size()) > kMaxNameLength)
+        return {};
+    if (std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; }))
+        return {};
+    for (const unsigned char c : name)
+        if (c < 32 || c == 127 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+            return {};
+    std::string cp1250;
+    if (!Utf8ToCp1250(name, cp1250))
+        return {};
+    return name;
+}
+
+std::vector<std::string> SortedProfileNames()
+{
+    std::vector<std::string> names = ProfileNames;
+    std::stable_sort(names.begin(), names.end(), LessForList);
+    return names;
+}
+
+TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle("Zarvok");
+    setFixedSize(386, kChooserHeight);
+    setStyleSheet("TFormStart { background: black; }");
+    setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+
+    lbTytul = new QLabel("ZARVOK", this);
+    lbTytul->setGeometry(1, 1, 384, 36);
+    lbTytul->setAlignment(Qt::AlignCenter);
+    lbTytul->setStyleSheet("color: white; font-family: Verdana; font-size: 25px; font-weight: bold;");
+
+    progres = new QProgressBar(this);
+    progres->setGeometry(11, 38, 363, 11);
+    progres->setRange(0, kGaugeSteps);
+    progres->setValue(0);
+    progres->setTextVisible(false);
+    progres->setStyleSheet("QProgressBar { background: rgb(92,92,92); border: none; }"
+                           "QProgressBar::chunk { background: rgb(211,211,211); }");
+
+    btnZamknij = MakeButton(this, QString::fromUtf8("\u2715"), 365, 3, 18, 19);
+
+    LbInfo = new QLabel(this);
+    LbInfo->move(11, 51);
+    LbInfo->setStyleSheet("color: white; font-family: Tahoma; font-size: 11px;");
+    LbInfo->hide();
+
+    pnlProfil = new QFrame(this);
+    pnlProfil->setGeometry(16, 40, 353, 129);
+    pnlProfil->setStyleSheet("QFrame#pnlProfil { background: rgb(143,143,143); }");
+    pnlProfil->setObjectName("pnlProfil");
+    pnlProfil->setAutoFillBackground(true);
+    QPalette panelPalette;
+    panelPalette.setColor(QPalette::Window, QColor(143, 143, 143));
+    pnlProfil->setPalette(panelPalette);
+    pnlProfil->hide();
+
+    lbWybierz = MakeLabel(pnlProfil, "Select your profile", 24, 11, true);
+    cmbProfil = new QComboBox(pnlProfil);
+    cmbProfil->setGeometry(144, 5, 145, 22);
+    cmbProfil->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
+    btnOK = MakeButton(pnlProfil, "OK", 296, 7, 49, 21);
+    chkZapamietaj = new QCheckBox("Remember selected profile", pnlProfil);
+    chkZapamietaj->setGeometry(8, 37, 249, 17);
+    chkZapamietaj->setStyleSheet("color: white;");
+    auto* shpLinia = new QFrame(pnlProfil);
+    shpLinia->setGeometry(0, 61, 353, 5);
+    shpLinia->setStyleSheet("background: black;");
+    lbDodaj = MakeLabel(pnlProfil, "Add new profile", 32, 76, true);
+    edDodaj = new QLineEdit(pnlProfil);
+    edDodaj->setGeometry(144, 70, 145, 22);
+    edDodaj->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
+    btnDodaj = MakeButton(pnlProfil, "Add", 296, 72, 49, 21);
+    lbUsun = MakeLabel(pnlProfil, "Remove", 105, 106, true);
+    lbUser = new QLabel(pnlProfil);
+    lbUser->setGeometry(145, 106, 145, 16);
+    lbUser->setStyleSheet("color: white; font-weight: bold;");
+    btnUsun = MakeButton(pnlProfil, "Remove", 296, 101, 48, 21);
+
+    setTabOrder(cmbProfil, chkZapamietaj);
+    setTabOrder(chkZapamietaj, edDodaj);
+
+    connect(btnZamknij, &QToolButton::clicked, this, [this] { btnZamknijClick(); });
+    connect(btnOK, &QToolButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnDodaj, &QToolButton::clicked, this, [this] { btnDodajClick(); });
+    connect(btnUsun, &QToolButton::clicked, this, [this] { btnUsunClick(); });
+    connect(cmbProfil, &QComboBox::currentIndexChanged, this, [this] { cmbProfilChange(); });
+
+    // The form sees keys before its controls (Enter adds or confirms), and
+    // nothing here may close the window on Escape.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move((screen->geometry().width() - width()) / 2, (screen->geometry().height() - height()) / 2);
+
+    ChoosingMode = false;
+    BuildProfileList();
+    OkPressed = false;
+}
+
+void TFormStart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFormStart::FormShow()
+{
+    chkZapamietaj->setChecked(Config && Config->ReadBoolean("Profiles", "RememberLastProfile", false));
+    if (!ChoosingMode) {
+        pnlProfil->hide();
+        setFixedHeight(kSplashHeight);
+        btnZamknij->hide();
+        LbInfo->setText("Loading");
+        LbInfo->adjustSize();
+        LbInfo->show();
+    } else {
+        pnlProfil->show();
+        progres->hide();
+        setFixedHeight(kChooserHeight);
+        btnZamknij->show();
+        LbInfo->hide();
+        if (cmbProfil->count() > 0)
+            cmbProfil->setFocus();
+        else
+            edDodaj->setFocus();
+        cmbProfilChange();
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(x(), screen->geometry().height() / 2 - height() / 2);
+}
+
+void TFormStart::AdvanceGauge()
+{
+    progres->setValue(std::min(progres->value() + 1, kGaugeSteps));
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFormStart::WyborProfilu()
+{
+    ChoosingMode = true;
+    hide();
+    WypelnijListeProfili();
+    // Confirming on its own needs a profile to confirm; without one the
+    // chooser is shown.
+    if (Config && Config->ReadBoolean("Profiles", "RememberLastProfile", false) && cmbProfil->currentIndex() >= 0)
+        btnOKClick();
+}
+
+void TFormStart::WypelnijListeProfili()
+{
+    const QSignalBlocker blocker(cmbProfil);
+    cmbProfil->clear();
+    for (const std::string& name : SortedProfileNames())
+        cmbProfil->addItem(Q(name));
+    if (!ProfileNames.empty())
+        SelectPosition(Config ? Config->ReadInteger("Profiles", "SelectedProfile", 0) : 0);
+    btnOK->setEnabled(!ProfileNames.empty());
+    cmbProfilChange();
+}
+
+void TFormStart::SelectPosition(int position)
+{
+    cmbProfil->setCurrentIndex(position >= 0 && position < cmbProfil->count() ? position : -1);
+}
+
+void TFormStart::cmbProfilChange()
+{
+    lbUser->setText(cmbProfil->currentIndex() >= 0 ? cmbProfil->currentText() : QString());
+}
+
+void TFormStart::btnOKClick()
+{
+    if (cmbProfil->currentIndex() < 0)
+        return;
+    OkPressed = true;
+    if (Config)
+        Config->WriteInteger("Profiles", "SelectedProfile", cmbProfil->currentIndex());
+    if (Profil) {
+        Profil->Name = S(cmbProfil->currentText());
+        Profil->Load();
+    }
+    if (OnProfileConfirmed)
+        OnProfileConfirmed();
+    close();
+}
+
+void TFormStart::btnDodajClick()
+{
+    QString trimmed = edDodaj->text();
+    // The edit box keeps the trimmed text even when the name is refused.
+    while (!trimmed.isEmpty() && (trimmed.front().isSpace() || trimmed.front().unicode() < 32))
+        trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && (trimmed.back().isSpace() || trimmed.back().unicode() < 32))
+        trimmed.chop(1);
+    edDodaj->setText(trimmed);
+
+    const std::string name = CleanProfileName(S(trimmed));
+    if (name.empty())
+        return;
+    for (int i = 0; i < cmbProfil->count(); ++i)
+        if (cmbProfil->itemText(i).compare(Q(name), Qt::CaseInsensitive) == 0)
+            return;
+
+    ProfileNames.push_back(name);
+    edDodaj->clear();
+    WypelnijListeProfili();
+    const std::vector<std::string> sorted = SortedProfileNames();
+    const auto it = std::find(sorted.begin(), sorted.end(), name);
+    const int position = static_cast<int>(it - sorted.begin());
+    if (Config)
+        Config->WriteInteger("Profiles", "SelectedProfile", position);
+    SelectPosition(position);
+    cmbProfilChange();
+    cmbProfil->setFocus();
+}
+
+void TFormStart::btnUsunClick()
+{
+    if (cmbProfil->count() == 0 || cmbProfil->currentIndex() < 0)
+        return;
+    const std::string name = S(cmbProfil->currentText());
+    std::string shown;
+    if (!Utf8ToCp1250(name, shown))
+        shown = name;
+    if (ShowMessageBox("Question", "Do you want to remove " + shown + " ?", TMsgButtons::YesNo,
+                       TMsgIcon::Question) != TMsgResult::Yes)
+        return;
+    const auto it = std::find(ProfileNames.begin(), ProfileNames.end(), name);
+    if (it == ProfileNames.end())
+        return;
+    ProfileNames.erase(it);
+    if (Config && Config->ReadInteger("Profiles", "SelectedProfile", 0) > static_cast<int>(ProfileNames.size()) - 1)
+        Config->WriteInteger("Profiles", "SelectedProfile", 0);
+    WypelnijListeProfili();
+}
+
+void TFormStart::btnZamknijClick()
+{
+    QuitRequested = true;
+    close();
+}
+
+void TFormStart::closeEvent(QCloseEvent* event)
+{
+    if (!OkPressed)
+        QuitRequested = true;
+    if (Config)
+        Config->WriteBoolean("Profiles", "RememberLastProfile", chkZapamietaj->isChecked());
+    FClosed = true;
+    event->accept();
+}
+
+bool TFormStart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape)
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (edDodaj->hasFocus())
+                btnDodajClick();
+            else if (btnOK->isEnabled())
+                btnOKClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormStart::ShowModal()
+{
+    FClosed = false;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    while (!FClosed && isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}

@@ -1,0 +1,80 @@
+// The start window: the loading splash with its progress gauge, then the
+// profile chooser where the player picks, adds or removes a named profile.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QToolButton;
+
+class TFormStart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFormStart(QWidget* parent = nullptr);
+
+    // Switches to the chooser after loading; confirms at once when the
+    // settings remember the last profile and it selects one.
+    void WyborProfilu();
+    void WypelnijListeProfili();
+    // One step of the loading gauge, painted at once.
+    void AdvanceGauge();
+    // Shows the chooser and runs its own event loop until the form closes.
+    void ShowModal();
+
+    void btnOKClick();
+    void btnDodajClick();
+    void btnUsunClick();
+    void btnZamknijClick();
+    void cmbProfilChange();
+
+    bool ChoosingMode = false;
+    bool OkPressed = false;
+    // Set when the form closed without a confirmed profile: the program ends.
+    bool QuitRequested = false;
+    // Switches the main loop on; installed by the program entry.
+    std::function<void()> OnProfileConfirmed;
+
+    QLabel* lbTytul;
+    QProgressBar* progres;
+    QToolButton* btnZamknij;
+    QLabel* LbInfo;
+    QFrame* pnlProfil;
+    QLabel* lbWybierz;
+    QComboBox* cmbProfil;
+    QToolButton* btnOK;
+    QCheckBox* chkZapamietaj;
+    QLabel* lbDodaj;
+    QLineEdit* edDodaj;
+    QToolButton* btnDodaj;
+    QLabel* lbUsun;
+    QLabel* lbUser;
+    QToolButton* btnUsun;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void SelectPosition(int position);
+    bool FClosed = false;
+};
+
+// A name the chooser accepts for a new profile: trimmed of blanks and
+// control characters, a plain file name, drawable by the game's font and at
+// most 64 characters. Empty when the text is refused.
+std::string CleanProfileName(const std::string& utf8);
+
+// The profile names in the order the chooser lists them: alphabetical
+// without regard to case, ties in a fixed order.
+std::vector<std::string> SortedProfileNames();
