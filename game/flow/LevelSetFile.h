@@ -22,6 +22,7 @@ inline constexpr char LevelDataMarker[] = "LevelData";
 // the empty string. Throws on a short read.
 void ReadStreamString(std::istream& stream, std::string& s);
 
+// fileName is written the game's way, like LoadLevelFromSet's.
 // Appends one entry per stage found, in file order, with the stage's raw
 // description as its title. True when the whole file was scanned; the
 // entries found before an error stay.
@@ -38,6 +39,9 @@ bool SeekLevel(std::istream& stream, int32_t n);
 // silently; what was read stays, and the map is prepared in every case.
 void ReadLevel(Tmapa* map, TGra* game, std::istream& stream);
 
-// Opens the file (a path of this file system), seeks stage n and reads it.
-// Throws when the file cannot be opened.
+// Opens the file (written the game's way, "Levels\name.zrvkmap"; matched
+// without regard to case), seeks stage n and reads it. A stage the file does
+// not hold leaves the map's cells, empties the world lists and keeps the
+// stage rules. A file that cannot be opened throws std::runtime_error before
+// anything changes.
 void LoadLevelFromSet(const std::string& fileName, int32_t n, Tmapa* map, TGra* game);

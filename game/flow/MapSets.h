@@ -22,6 +22,8 @@ struct TMapSet {
 };
 
 extern std::vector<TMapSet> MapSets;
+// Profile file base names, UTF-8 as on disk; only names the game's code
+// page can show.
 extern std::vector<std::string> ProfileNames;
 
 void BuildMapSetList();

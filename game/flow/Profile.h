@@ -13,6 +13,7 @@ class TProfil {
 public:
     std::unique_ptr<TConfig> Config;
     int32_t MapSetIndex = 0;
+    // The file's base name, UTF-8 as on disk (Utf8ToCp1250 for drawing).
     std::string Name;
     int64_t Experience = 0;
     int32_t MaxLevel = 0;
