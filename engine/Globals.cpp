@@ -6,9 +6,18 @@ std::unique_ptr<TConfig> Config;
 int32_t FrameCounter = kFrameCounterStart;
 std::function<void()> OnLoadingProgress;
 bool QuitRequested = false;
+TMainLoopHooks MainLoopHooks;
 
 void AdvanceLoadingProgress()
 {
     if (OnLoadingProgress)
         OnLoadingProgress();
+}
+
+void SaveAll()
+{
+    if (MainLoopHooks.SaveProfile)
+        MainLoopHooks.SaveProfile();
+    if (Config)
+        Config->Save();
 }

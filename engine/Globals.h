@@ -21,6 +21,21 @@ constexpr int32_t kFrameCounterStart = static_cast<int32_t>(0x8000000Bu);
 extern std::function<void()> OnLoadingProgress;
 void AdvanceLoadingProgress();
 
+// What the main loop serves lives in the game, which builds on the engine:
+// the between-stage caption, the running game and the title screen. The
+// program entry installs them here; unset hooks do nothing.
+struct TMainLoopHooks {
+    std::function<void()> Process;       // the step's screen: exactly one of them
+    std::function<void()> Render;        // the same choice, drawn
+    std::function<void()> AppActivate;
+    std::function<void()> AppDeactivate;
+    std::function<void()> SaveProfile;   // the first half of SaveAll
+};
+extern TMainLoopHooks MainLoopHooks;
+
+// Saves the profile, then the settings file; results are ignored.
+void SaveAll();
+
 // Set when start-up failed in a way that must end the program (a refused
 // display mode, a missing GL context): checked once loading has finished.
 extern bool QuitRequested;

@@ -57,6 +57,8 @@ void TfrmCzolgi::tmrProcess()
     Inp.Update();
     if (OggPlayer)
         OggPlayer->Update();
+    if (MainLoopHooks.Process)
+        MainLoopHooks.Process();
     FrameCounter = AddWrap(FrameCounter, 1);
 }
 
@@ -67,11 +69,21 @@ void RenderFrame()
     SetupFrame();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (MainLoopHooks.Render)
+        MainLoopHooks.Render();
 }
 
-void TfrmCzolgi::tmrAppDeactivate() {}
+void TfrmCzolgi::tmrAppDeactivate()
+{
+    if (MainLoopHooks.AppDeactivate)
+        MainLoopHooks.AppDeactivate();
+}
 
-void TfrmCzolgi::tmrAppActivate() {}
+void TfrmCzolgi::tmrAppActivate()
+{
+    if (MainLoopHooks.AppActivate)
+        MainLoopHooks.AppActivate();
+}
 
 void TfrmCzolgi::FormResize()
 {
@@ -86,12 +98,6 @@ void TfrmCzolgi::FormClose()
     SaveAll();
     // Leaving full screen is the window system's part: SDL restores the
     // desktop's mode when the window goes.
-}
-
-void SaveAll()
-{
-    if (Config)
-        Config->Save();
 }
 
 int TfrmCzolgi::Run()
