@@ -140,3 +140,7 @@ public:
 // nullptr before it frees the game, so destructors of world objects that look
 // for the game find none.
 extern TGra* Gra;
+
+// Puts an item of the kind on a random free cell of the running game's map
+// (up to 5 tries), counted against the stage's gold and with its sound.
+void PlaceRandomItem(int32_t kind);
