@@ -67,7 +67,11 @@ TWindowFailure TGameWindow::Create(const std::string& title, int width, int heig
         return TWindowFailure::MakeCurrent;
     if (!HasRequiredSurface())
         return TWindowFailure::SetPixelFormat;
-    SDL_GL_SetSwapInterval(1);
+    // Frames wait for the display: adaptive where the driver offers it (a
+    // late frame shows at once instead of waiting a whole refresh), plain
+    // vertical sync otherwise. The loop's pacing stays the timer's.
+    if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
     return TWindowFailure::None;
 }
 
