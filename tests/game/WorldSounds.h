@@ -1,0 +1,115 @@
+// A silent sound library with a sample in every slot of the game's table,
+// recording each sound the world plays: slot, frequency and position.
+//
+// While it lives it is the sound backend and fills Samples; it leaves both
+// empty again at the end.
+#pragma once
+
+#include "NullSound.h"
+#include "SoundEffects.h"
+#include "support/TempFolder.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+class TWorldSounds : public TNullSound {
+public:
+    struct TPlay {
+        int32_t Slot = -1;
+        int32_t Frequency = 0; // 0: the sample's own
+        TSoundVector Position;
+    };
+
+    std::vector<TPlay> Plays;
+
+    TWorldSounds()
+    {
+        SetSoundBackend(this);
+        FSOUND_Init(22050, 32, 0);
+        const std::string path = (Folder.Path() / "tick.wav").string();
+        WriteTinyWav(path);
+        // The game's table, not the library's own list of the same name.
+        ::Samples.assign(kSlots, TSampleSlot{});
+        for (int32_t slot = 0; slot < kSlots; ++slot)
+            ::Samples[static_cast<size_t>(slot)].Handle = FSOUND_Sample_Load(path, FSOUND_HW3D);
+    }
+
+    ~TWorldSounds() override
+    {
+        ::Samples.clear();
+        FSOUND_Close();
+        SetSoundBackend(nullptr);
+    }
+
+    TWorldSounds(const TWorldSounds&) = delete;
+    TWorldSounds& operator=(const TWorldSounds&) = delete;
+
+    // The plays of one slot, in order.
+    std::vector<TPlay> PlaysOf(int32_t slot) const
+    {
+        std::vector<TPlay> result;
+        for (const TPlay& play : Plays)
+            if (play.Slot == slot)
+                result.push_back(play);
+        return result;
+    }
+
+    int32_t PlaySoundEx(int32_t channel, TSoundSample* sample, bool paused) override
+    {
+        const int32_t handle = TNullSound::PlaySoundEx(channel, sample, paused);
+        TPlay play;
+        for (int32_t slot = 0; slot < static_cast<int32_t>(::Samples.size()); ++slot)
+            if (::Samples[static_cast<size_t>(slot)].Handle == sample)
+                play.Slot = slot;
+        Plays.push_back(play);
+        LastHandle = handle;
+        return handle;
+    }
+
+    bool SetFrequency(int32_t channel, int32_t hz) override
+    {
+        if (channel == LastHandle && !Plays.empty())
+            Plays.back().Frequency = hz;
+        return TNullSound::SetFrequency(channel, hz);
+    }
+
+    bool Set3DAttributes(int32_t channel, const TSoundVector* position, const TSoundVector* velocity) override
+    {
+        if (channel == LastHandle && !Plays.empty() && position != nullptr)
+            Plays.back().Position = *position;
+        return TNullSound::Set3DAttributes(channel, position, velocity);
+    }
+
+private:
+    static constexpr int32_t kSlots = sndMenu + 1;
+
+    // 16-bit mono PCM, a few silent frames.
+    static void WriteTinyWav(const std::string& path)
+    {
+        std::string bytes;
+        const auto put = [&bytes](uint32_t value, int size) {
+            for (int i = 0; i < size; ++i)
+                bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        const uint32_t frames = 64;
+        bytes += "RIFF";
+        put(36 + frames * 2, 4);
+        bytes += "WAVEfmt ";
+        put(16, 4);
+        put(1, 2);         // PCM
+        put(1, 2);         // mono
+        put(22050, 4);     // rate
+        put(22050 * 2, 4); // bytes per second
+        put(2, 2);         // block align
+        put(16, 2);        // bits
+        bytes += "data";
+        put(frames * 2, 4);
+        bytes.append(frames * 2, '\0');
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    TTempFolder Folder;
+    int32_t LastHandle = -1;
+};
