@@ -1,0 +1,307 @@
+// Decisions of computer-driven tanks and gunners on tiny hand-made maps; the
+// fixture seeds the generator, so every run draws the same numbers.
+#include "game/WorldFixture.h"
+
+#include "Projectile.h"
+#include "Tank.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TCzolg* AddTank(TGra& game, int32_t x, int32_t y, int32_t team, int32_t direction = 0)
+{
+    TCzolg* tank = game.Tanks.Add(std::make_unique<TCzolg>(x, y, game.Map.get(), direction, 0, 0, 0));
+    tank->Team = team;
+    tank->SpawnCountdown = 0;
+    tank->ShieldTimer = 0;
+    return tank;
+}
+
+void AddShot(TGra& game, double x, double y, double heading)
+{
+    game.Projectiles.Add(std::make_unique<TPocisk>(game.Map.get(), x, y, heading, 0.25, 10, 0, 0.1, prBall, false,
+                                                   nullptr));
+}
+
+std::vector<std::string> OpenFloor(int32_t size)
+{
+    return std::vector<std::string>(static_cast<size_t>(size), std::string(static_cast<size_t>(size), '.'));
+}
+
+struct TDodgeCase {
+    const char* Name;
+    int32_t Facing;       // hull direction index (0 north .. 3 west)
+    double ShotHeading;   // 90: a shot from the west flying east; 180: from the north flying south
+    std::vector<std::pair<int32_t, int32_t>> Walls;
+    bool Dodged;
+    int32_t ToX, ToY;     // target cell after the decision
+    double Body;          // hull target after it
+};
+
+void PrintTo(const TDodgeCase& c, std::ostream* os) { *os << c.Name; }
+
+class Dodge : public testing::TestWithParam<TDodgeCase> {};
+
+TEST_P(Dodge, SideStepOrder)
+{
+    const TDodgeCase c = GetParam();
+    std::vector<std::string> rows = OpenFloor(5);
+    for (const auto& wall : c.Walls)
+        rows[static_cast<size_t>(wall.second)][static_cast<size_t>(wall.first)] = 'X';
+    TWorldFixture world(rows);
+    TCzolg* tank = AddTank(world.Game(), 2, 2, 0, c.Facing);
+    if (c.ShotHeading == 90.0)
+        AddShot(world.Game(), 0.5, 2.5, 90.0);
+    else
+        AddShot(world.Game(), 2.5, 0.5, 180.0);
+
+    EXPECT_EQ(tank->DodgeProjectiles(), c.Dodged);
+    EXPECT_EQ(tank->TargetCellX, c.ToX);
+    EXPECT_EQ(tank->TargetCellY, c.ToY);
+    EXPECT_EQ(tank->BodyTarget, c.Body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Dodge,
+    testing::Values(
+        // A shot along the row: a tank facing north or south keeps its way if it can.
+        TDodgeCase{"FacingNorthGoesNorth", 0, 90.0, {}, true, 2, 1, 0.0},
+        TDodgeCase{"FacingNorthElseSouth", 0, 90.0, {{2, 1}}, true, 2, 3, 180.0},
+        TDodgeCase{"FacingNorthElseAlongTheShot", 0, 90.0, {{2, 1}, {2, 3}}, true, 3, 2, 90.0},
+        TDodgeCase{"FacingSouthGoesSouth", 2, 90.0, {}, true, 2, 3, 180.0},
+        TDodgeCase{"FacingSouthElseNorth", 2, 90.0, {{2, 3}}, true, 2, 1, 0.0},
+        TDodgeCase{"Cornered", 0, 90.0, {{2, 1}, {2, 3}, {3, 2}}, false, 2, 2, 0.0},
+        // A shot down the column: a tank facing west or east keeps its way.
+        TDodgeCase{"FacingWestGoesWest", 3, 180.0, {}, true, 1, 2, 270.0},
+        TDodgeCase{"FacingEastGoesEast", 1, 180.0, {}, true, 3, 2, 90.0},
+        TDodgeCase{"FacingEastElseWest", 1, 180.0, {{3, 2}}, true, 1, 2, 270.0},
+        TDodgeCase{"FacingEastElseAlongTheShot", 1, 180.0, {{3, 2}, {1, 2}}, true, 2, 3, 180.0}),
+    [](const testing::TestParamInfo<TDodgeCase>& info) { return std::string(info.param.Name); });
+
+TEST(Dodge, DropsThePathToATargetAndDrawsTheSideEvenWithoutAShot)
+{
+    TWorldFixture world(OpenFloor(5));
+    TCzolg* tank = AddTank(world.Game(), 2, 2, 0, 0);
+    TCzolg* enemy = AddTank(world.Game(), 4, 4, 1);
+
+    const uint32_t seed = RandSeed;
+    EXPECT_FALSE(tank->DodgeProjectiles());
+    const uint32_t afterCall = RandSeed;
+    RandSeed = seed;
+    Random(2);
+    EXPECT_EQ(afterCall, RandSeed);
+
+    tank->TargetTank = enemy;
+    tank->HasPath = true;
+    AddShot(world.Game(), 0.5, 2.5, 90.0);
+    EXPECT_TRUE(tank->DodgeProjectiles());
+    EXPECT_FALSE(tank->HasPath);
+}
+
+struct TDeadEndCase {
+    const char* Name;
+    std::vector<std::string> Rows;
+    bool MayTurnBack;
+    int32_t ToX;
+    double Body;
+};
+
+void PrintTo(const TDeadEndCase& c, std::ostream* os) { *os << c.Name; }
+
+class DeadEnd : public testing::TestWithParam<TDeadEndCase> {};
+
+// A tank at (3, 1) facing east without a target decides where to go.
+TEST_P(DeadEnd, WandersOnOrTurnsBack)
+{
+    const TDeadEndCase c = GetParam();
+    TWorldFixture world(c.Rows);
+    TCzolg* tank = AddTank(world.Game(), 3, 1, 0, 1);
+    tank->TurnsAside = false;
+    tank->MayTurnBack = c.MayTurnBack;
+    tank->DrivingDecision();
+    EXPECT_EQ(tank->TargetCellX, c.ToX);
+    EXPECT_EQ(tank->TargetCellY, 1);
+    EXPECT_EQ(tank->BodyTarget, c.Body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeadEnd,
+    testing::Values(TDeadEndCase{"OpenAheadDrivesOn", {"XXXXXX", "X....X", "XXXXXX"}, true, 4, 90.0},
+                    TDeadEndCase{"DeadEndTurnsBack", {"XXXXX", "X...X", "XXXXX"}, true, 3, 270.0},
+                    TDeadEndCase{"DeadEndWithoutReverse", {"XXXXX", "X...X", "XXXXX"}, false, 3, 90.0},
+                    TDeadEndCase{"SideOpenStaysFacing", {"XXX.X", "X...X", "XXXXX"}, true, 3, 90.0},
+                    TDeadEndCase{"CrateAheadIsClosed", {"XXXXXX", "X...cX", "XXXXXX"}, true, 3, 270.0}),
+    [](const testing::TestParamInfo<TDeadEndCase>& info) { return std::string(info.param.Name); });
+
+TEST(Patience, AfterEightyIdleTicksATankForgetsItsTargetsAndGoal)
+{
+    for (const int32_t idle : {80, 81}) {
+        TWorldFixture world(OpenFloor(9));
+        TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 1);
+        TCzolg* enemy = AddTank(world.Game(), 7, 7, 1);
+        tank->TargetTank = enemy;
+        tank->HasPath = tank->FindPath(7, 7, true, false) >= 0;
+        tank->GoalX = 3;
+        tank->GoalY = 3;
+        tank->GoalKind = gkDeliverGold;
+        tank->Idle = idle;
+        tank->DrivingDecision();
+        const bool forgotten = idle > 80;
+        EXPECT_EQ(tank->TargetTank == nullptr, forgotten) << idle;
+        EXPECT_EQ(tank->GoalX, forgotten ? -1 : 3) << idle;
+        EXPECT_EQ(tank->GoalKind, forgotten ? gkNone : gkDeliverGold) << idle;
+        if (forgotten) {
+            EXPECT_FALSE(tank->HasPath);
+        } else {
+            // Still on its way: the first step toward the enemy.
+            EXPECT_TRUE(tank->HasPath);
+            EXPECT_NE(tank->TargetCellX * 100 + tank->TargetCellY, 1 * 100 + 1);
+        }
+    }
+}
+
+TEST(Patience, ALongIdleTankSometimesFiresAndLooksElsewhere)
+{
+    for (const int32_t idle : {700, 701}) {
+        TWorldFixture world(OpenFloor(9));
+        TCzolg* tank = AddTank(world.Game(), 4, 4, 0, 0);
+        int32_t shots = 0;
+        for (int32_t i = 0; i < 100; ++i) {
+            tank->Idle = idle;
+            tank->Reload = 0;
+            tank->TurretAngle = tank->TurretTarget;
+            const int32_t before = world.Game().Projectiles.Count();
+            tank->DrivingDecision();
+            if (world.Game().Projectiles.Count() > before) {
+                ++shots;
+                const double t = tank->TurretTarget;
+                EXPECT_TRUE(t == 0.0 || t == 90.0 || t == 180.0 || t == 270.0) << t;
+            }
+        }
+        if (idle == 700)
+            EXPECT_EQ(shots, 0);
+        else
+            EXPECT_TRUE(shots > 0 && shots < 40) << shots;
+    }
+}
+
+TEST(Flight, ABadlyDamagedTankTurnsAwayFromTheNearestEnemy)
+{
+    for (const int32_t strength : {4, 2}) {
+        TWorldFixture world(OpenFloor(9));
+        TCzolg* tank = AddTank(world.Game(), 4, 4, 0, 0);
+        TCzolg* enemy = AddTank(world.Game(), 7, 4, 1);
+        tank->Strength = strength;
+        tank->TargetTank = enemy;
+        tank->SeekRepairItems();
+        if (strength == 4) {
+            EXPECT_EQ(tank->TargetTank, enemy);
+            EXPECT_EQ(tank->BodyTarget, 0.0);
+        } else {
+            EXPECT_EQ(tank->TargetTank, nullptr);
+            EXPECT_EQ(tank->BodyTarget, 270.0);
+            EXPECT_FALSE(tank->HasPath);
+            EXPECT_EQ(tank->TargetCellX, 4);
+            EXPECT_EQ(tank->TargetCellY, 4);
+        }
+    }
+}
+
+TEST(Flight, AShieldedTankDoesNotFlee)
+{
+    TWorldFixture world(OpenFloor(9));
+    TCzolg* tank = AddTank(world.Game(), 4, 4, 0, 0);
+    TCzolg* enemy = AddTank(world.Game(), 7, 4, 1);
+    tank->Strength = 2;
+    tank->ShieldTimer = 10;
+    tank->TargetTank = enemy;
+    tank->SeekRepairItems();
+    EXPECT_EQ(tank->TargetTank, enemy);
+    EXPECT_EQ(tank->BodyTarget, 0.0);
+}
+
+struct TGunnerCase {
+    const char* Name;
+    std::string Corridor; // row 1 of the map, the gunner at column 1: 'E' marks an enemy tank
+    int32_t WallHitPoints; // for '#' cells in the corridor
+    bool Fires;
+};
+
+void PrintTo(const TGunnerCase& c, std::ostream* os) { *os << c.Name; }
+
+class Gunner : public testing::TestWithParam<TGunnerCase> {};
+
+// A stationary gunner of tech level 0 in a corridor, its turret facing north
+// at first; every other direction is indestructible wall.
+TEST_P(Gunner, FiresOnlyAlongAClearLine)
+{
+    const TGunnerCase c = GetParam();
+    std::string corridor = c.Corridor;
+    int32_t enemyX = -1;
+    for (size_t i = 0; i < corridor.size(); ++i)
+        if (corridor[i] == 'E') {
+            enemyX = static_cast<int32_t>(i);
+            corridor[i] = '.';
+        }
+    const std::string border(corridor.size(), 'X');
+    TWorldFixture world({border, corridor, border});
+    for (int32_t x = 0; x < world.Map().Width; ++x)
+        if (world.Map().Cell(x, 1).Kind == ckWall && corridor[static_cast<size_t>(x)] == '#')
+            world.Map().Cell(x, 1).HitPoints = c.WallHitPoints;
+
+    TCzolg* gunner = AddTank(world.Game(), 1, 1, 0, 0);
+    gunner->Mobile = false;
+    gunner->TurnRate = 2.0;
+    gunner->SetupWeapon();
+    if (enemyX >= 0) {
+        TCzolg* enemy = AddTank(world.Game(), enemyX, 1, 1);
+        enemy->MarkCell();
+    }
+
+    for (int32_t tick = 0; tick < 600; ++tick)
+        gunner->Update();
+
+    const int32_t shots = world.Game().Projectiles.Count();
+    if (c.Fires)
+        EXPECT_GT(shots, 1);
+    else
+        EXPECT_EQ(shots, 0);
+    // Only ever from a turret that has arrived on the axis.
+    for (int32_t i = 0; i < shots; ++i)
+        EXPECT_NEAR(world.Game().Projectiles[i]->Heading, 90.0, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Gunner,
+    testing::Values(TGunnerCase{"EnemyInClearLine", "X...E.X", 100, true},
+                    TGunnerCase{"EnemyPastACrateAndAMine", "X.mcE.X", 100, true},
+                    TGunnerCase{"EnemyBehindAWall", "X..#E.X", 100, false},
+                    TGunnerCase{"EnemyBehindABuilding", "X..1E.X", 100, false},
+                    TGunnerCase{"BarrelInClearLine", "X...o.X", 100, true},
+                    TGunnerCase{"BarrelBehindAMine", "X..mo.X", 100, false},
+                    TGunnerCase{"WeakWall", "X...#.X", 10, true},
+                    TGunnerCase{"SoundWall", "X...#.X", 11, false}),
+    [](const testing::TestParamInfo<TGunnerCase>& info) { return std::string(info.param.Name); });
+
+TEST(Gunner, DropsAFriendlyTarget)
+{
+    TWorldFixture world(OpenFloor(5));
+    TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 0);
+    TCzolg* ally = AddTank(world.Game(), 3, 3, 0);
+    tank->TargetTank = ally;
+    tank->HasPath = true;
+    tank->Reload = 5;
+    tank->TurretDecision();
+    EXPECT_EQ(tank->TargetTank, nullptr);
+    EXPECT_FALSE(tank->HasPath);
+}
+
+} // namespace
