@@ -15,8 +15,11 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -366,4 +369,524 @@ TEST_F(TGLFixture, TextureCellsAndColourBlends)
     EXPECT_NEAR(r, 0.8, 1e-12);
     EXPECT_NEAR(g, 0.4, 1e-12);
     EXPECT_NEAR(b, 0, 1e-12);
+}
+
+namespace {
+
+// One vertex as GL hands it to the rasteriser: window position, colour and
+// texture coordinates (as sent, before the texture matrix).
+struct TFedVertex {
+    float X, Y, Z, R, G, B, A, S, T;
+};
+using TFedPolygon = std::vector<TFedVertex>;
+
+// The polygons `draw` produces, read back through GL's feedback mode.
+std::vector<TFedPolygon> Feedback(const std::function<void()>& draw)
+{
+    constexpr int kFloatsPerVertex = 3 + 4 + 4;
+    std::vector<GLfloat> buffer(1 << 20);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GE(used, 0) << "feedback buffer too small";
+    std::vector<TFedPolygon> polygons;
+    auto vertex = [&](GLint at) {
+        const GLfloat* v = &buffer[at];
+        return TFedVertex{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+    };
+    for (GLint i = 0; i < used;) {
+        const GLint token = static_cast<GLint>(buffer[i]);
+        if (token == GL_POLYGON_TOKEN) {
+            const GLint count = static_cast<GLint>(buffer[i + 1]);
+            TFedPolygon polygon;
+            for (GLint k = 0; k < count; ++k)
+                polygon.push_back(vertex(i + 2 + k * kFloatsPerVertex));
+            polygons.push_back(polygon);
+            i += 2 + count * kFloatsPerVertex;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 1 + 2 * kFloatsPerVertex;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 2;
+        } else {
+            i += 1 + kFloatsPerVertex; // points and pixel operations
+        }
+    }
+    return polygons;
+}
+
+std::vector<TFedVertex> VerticesOf(const std::vector<TFedPolygon>& polygons)
+{
+    std::vector<TFedVertex> all;
+    for (const TFedPolygon& p : polygons)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A model file whose every group is one triangle, drawn from both sides,
+// with the texture coordinate s = Id * 100 + the group's position in the
+// file: what a list sends tells which file and which groups it drew.
+std::string MarkedObj(int id, const std::vector<std::string>& groups)
+{
+    std::ostringstream s;
+    s << "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (size_t k = 0; k < groups.size(); ++k)
+        s << "vt " << id * 100 + int(k) << " 0\n";
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const size_t t = k + 1;
+        s << "g " << groups[k] << "\nf 1/" << t << " 2/" << t << " 3/" << t << "\nf 1/" << t << " 3/" << t
+          << " 2/" << t << "\n";
+    }
+    return s.str();
+}
+
+// The marks of the triangles a list sends, in order.
+std::vector<int> MarksDrawn(GLuint list)
+{
+    std::vector<int> marks;
+    for (const TFedPolygon& p : Feedback([list] { glCallList(list); }))
+        marks.push_back(static_cast<int>(std::lround(p[0].S)));
+    return marks;
+}
+
+// Every group name the tank lists use, in one order for every tank file.
+const std::vector<std::string> kTankGroups = {
+    "kola1_01 - Default",      "kola2_01 - Default",      "kadlub_01 - Default",   "gasienica1_01 - Default",
+    "gasienica0_01 - Default", "kabina_01 - Default",     "lufa_01 - Default",     "kola02_01 - Default",
+    "antena_01 - Default",     "beczka_01 - Default",     "beczka01_01 - Default", "kabinaobro_01 - Default",
+    "lufa01_01 - Default",     "cyl04_01 - Default",      "cyl03_01 - Default",    "cyl02_01 - Default",
+    "cyl01_01 - Default",
+};
+
+int TankMark(int model, const std::string& group)
+{
+    const auto at = std::find(kTankGroups.begin(), kTankGroups.end(), group);
+    EXPECT_NE(at, kTankGroups.end()) << group;
+    return model * 100 + static_cast<int>(at - kTankGroups.begin());
+}
+
+} // namespace
+
+// The texture slots as the game's data expects them: each slot holds its own
+// file and samples it as its kind says.
+TEST_F(TGLFixture, EveryTextureSlotHoldsItsFileAndKind)
+{
+    const struct {
+        const char* File;
+        int Kind;
+    } slots[kTextureSlotCount] = {
+        {"font.tga", 1},     {"dym1.tga", 0},     {"wyb2.tga", 0},        {"cien1.tga", 0},
+        {"czolg1.tga", 0},   {"podloga1.tga", 0}, {"sciana1.tga", 0},     {"sciana2.tga", 0},
+        {"czolg2.tga", 0},   {"czolg3.tga", 0},   {"wieza.tga", 0},       {"czolg4.tga", 0},
+        {"baza.tga", 0},     {"swiatlo.tga", 0},  {"beczka.tga", 0},      {"cien2.tga", 0},
+        {"krata.tga", 0},    {"obiekt.tga", 0},   {"paczki.tga", 0},      {"slady.tga", 0},
+        {"cien3.tga", 0},    {"sciana1z.tga", 0}, {"sciana2z.tga", 0},    {"logo1.tga", 0},
+        {"menu.tga", 0},     {"paczka.tga", 0},   {"deska.tga", 0},       {"scianaa1.tga", 0},
+        {"scianaa2.tga", 0}, {"pociskswist.tga", 1}, {"chmury.tga", 0},   {"pasek1.tga", 0},
+    };
+    // Each file one pixel of a colour of its own.
+    const auto colourOf = [](int i) { return TBytes{uint8_t(4 + 8 * i), uint8_t(251 - 8 * i), 77}; };
+    for (int i = 0; i < kTextureSlotCount; ++i)
+        WriteFile(std::string("Data/") + slots[i].File, Tga24(1, 1, colourOf(i)));
+    int steps = 0;
+    OnLoadingProgress = [&steps] { ++steps; };
+
+    LoadTextures();
+
+    EXPECT_EQ(steps, kTextureSlotCount);
+    for (int slot = 0; slot < kTextureSlotCount; ++slot) {
+        SCOPED_TRACE(slots[slot].File);
+        glBindTexture(GL_TEXTURE_2D, Textures[slot]);
+        TBytes texel(3, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texel.data());
+        EXPECT_EQ(texel, colourOf(slot));
+        GLint minFilter = 0, magFilter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        EXPECT_EQ(minFilter, slots[slot].Kind == 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        EXPECT_EQ(magFilter, GL_LINEAR);
+    }
+}
+
+// Each model file with its texture slot, each object list drawing its own
+// model with that texture, and each tank list the named groups of its tank
+// model, in order.
+TEST_F(TGLFixture, ModelTableAndListsDrawTheirFilesGroupsAndTextures)
+{
+    const struct {
+        const char* File;
+        int Slot;
+    } models[kModelCount] = {
+        {"cz1.obj", 4},   {"cz2.obj", 8},     {"cz3.obj", 9},    {"cz4.obj", 11},    {"cz5.obj", 11},
+        {"wieza.obj", 10}, {"baza.obj", 12},  {"beczka.obj", 14}, {"mina.obj", 14},  {"odlamek.obj", 6},
+        {"wsk.obj", 14},  {"obiekt.obj", 17}, {"paczka.obj", 18}, {"gran.obj", 14},
+    };
+    for (int i = 0; i < kModelCount; ++i)
+        std::ofstream(std::string("Data/") + models[i].File)
+            << MarkedObj(i, i < kTankModelCount ? kTankGroups : std::vector<std::string>{"part"});
+    LoadModels();
+    ASSERT_EQ(Models.size(), size_t(kModelCount));
+    for (int i = 0; i < kModelCount; ++i) {
+        SCOPED_TRACE(models[i].File);
+        ASSERT_NE(Models[i].Model, nullptr);
+        ASSERT_FALSE(Models[i].Model->TexCoords.empty());
+        EXPECT_EQ(Models[i].Model->TexCoords[0][0], i * 100.0f); // its own file
+        EXPECT_EQ(Models[i].Texture, models[i].Slot);
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const struct {
+        const char* Name;
+        GLuint List;
+        int Model;
+    } objectLists[] = {
+        {"tower", TowerList, 5},       {"base", BaseList, 6},          {"drum", DrumList, 7},
+        {"mine", MineList, 8},         {"debris", DebrisList, 9},      {"marker", MarkerList, 10},
+        {"building", BuildingList, 11}, {"crate", CrateList, 12},      {"grenade", GrenadeList, 13},
+    };
+    for (const auto& l : objectLists) {
+        SCOPED_TRACE(l.Name);
+        DisableTexturing();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(MarksDrawn(l.List), std::vector<int>{l.Model * 100});
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(GLuint(bound), Textures[models[l.Model].Slot]);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    }
+
+    using TNames = std::vector<std::string>;
+    const struct {
+        TNames Hull, Tracks, Turret, Barrel, Barrel2;
+    } tanks[kTankModelCount] = {
+        {{"kola1_01 - Default", "kola2_01 - Default", "kadlub_01 - Default"},
+         {"gasienica1_01 - Default", "gasienica0_01 - Default"},
+         {"kabina_01 - Default"},
+         {"lufa_01 - Default"},
+         {}},
+        {{"kola02_01 - Default", "kola1_01 - Default", "kadlub_01 - Default"},
+         {"gasienica0_01 - Default", "gasienica1_01 - Default"},
+         {"kabina_01 - Default", "antena_01 - Default"},
+         {"lufa_01 - Default"},
+         {}},
+        {{"kola02_01 - Default", "kola1_01 - Default", "beczka_01 - Default", "kadlub_01 - Default"},
+         {"gasienica0_01 - Default", "gasienica1_01 - Default"},
+         {"kabina_01 - Default", "antena_01 - Default"},
+         {"lufa_01 - Default"},
+         {}},
+        {{"kola02_01 - Default", "kola1_01 - Default", "beczka01_01 - Default", "beczka_01 - Default",
+          "kadlub_01 - Default"},
+         {"gasienica0_01 - Default", "gasienica1_01 - Default"},
+         {"kabina_01 - Default", "antena_01 - Default", "kabinaobro_01 - Default"},
+         {"lufa01_01 - Default"},
+         {"lufa_01 - Default"}},
+        {{"cyl04_01 - Default", "cyl03_01 - Default", "cyl02_01 - Default", "cyl01_01 - Default",
+          "beczka01_01 - Default", "kadlub_01 - Default"},
+         {},
+         {},
+         {},
+         {}},
+    };
+    for (int m = 0; m < kTankModelCount; ++m) {
+        const std::pair<const char*, std::pair<GLuint, const TNames*>> lists[] = {
+            {"hull", {HullList[m], &tanks[m].Hull}},       {"tracks", {TracksList[m], &tanks[m].Tracks}},
+            {"turret", {TurretList[m], &tanks[m].Turret}}, {"barrel", {BarrelList[m], &tanks[m].Barrel}},
+            {"barrel 2", {Barrel2List[m], &tanks[m].Barrel2}},
+        };
+        for (const auto& [part, list] : lists) {
+            SCOPED_TRACE(std::string("tank model ") + std::to_string(m) + ", " + part);
+            // Only the gun model with two barrels has a second-barrel list.
+            if (std::string(part) == "barrel 2" && m < 3) {
+                EXPECT_EQ(list.first, 0u);
+                continue;
+            }
+            std::vector<int> expected;
+            for (const std::string& group : *list.second)
+                expected.push_back(TankMark(m, group));
+            EXPECT_EQ(MarksDrawn(list.first), expected);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The overlay mode leaves the state its drawing needs, and End2D gives back
+// exactly what it lists: the rest stays until the next frame's setup.
+TEST_F(TGLFixture, OverlayModeStateAndWhatEnd2DGivesBack)
+{
+    WriteFile("Data/font.tga", Tga24(2, 2, White(4)));
+    LoadTexture(0, "font.tga", 1);
+    SetupFrame();
+    BindTexture(5);
+    glDisable(GL_BLEND);
+    glDisable(GL_COLOR_MATERIAL);
+    glNormal3f(1, 0, 0);
+
+    Begin2D(640, 480);
+    const struct {
+        const char* Name;
+        GLenum Cap;
+        bool In2D, AfterEnd;
+    } caps[] = {
+        {"depth test", GL_DEPTH_TEST, false, true},  {"lighting", GL_LIGHTING, false, true},
+        {"blending", GL_BLEND, true, false},         {"fog", GL_FOG, false, false},
+        {"colour material", GL_COLOR_MATERIAL, true, true}, {"texturing", GL_TEXTURE_2D, false, false},
+    };
+    for (const auto& c : caps)
+        EXPECT_EQ(bool(glIsEnabled(c.Cap)), c.In2D) << c.Name << " in 2D";
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_FALSE(depthWrites);
+    GLint blendSource = 0, blendDestination = 0, bound = 0, minFilter = 0;
+    glGetIntegerv(GL_BLEND_SRC, &blendSource);
+    glGetIntegerv(GL_BLEND_DST, &blendDestination);
+    EXPECT_EQ(blendSource, GL_SRC_ALPHA);
+    EXPECT_EQ(blendDestination, GL_ONE_MINUS_SRC_ALPHA);
+    // The font's slot is left bound with mipmapped minification.
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), Textures[0]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    GLfloat normal[3], diffuse[4], specular[4], shininess = 1;
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    EXPECT_EQ(std::vector<GLfloat>(normal, normal + 3), (std::vector<GLfloat>{0, 0, 1}));
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(diffuse[0] + diffuse[1] + diffuse[2] + diffuse[3] + specular[0] + specular[3] + shininess, 0.0f);
+    // The 640 x 480 screen with its origin at the bottom left.
+    EXPECT_EQ(Project(0, 0, 0), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(Project(320, 240, 0), (std::array<int, 2>{kSize / 2, kSize / 2}));
+
+    End2D();
+    for (const auto& c : caps)
+        EXPECT_EQ(bool(glIsEnabled(c.Cap)), c.AfterEnd) << c.Name << " after End2D";
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    EXPECT_EQ(Project(320, 240, 0), (std::array<int, 2>{kSize / 2, kSize / 2})); // still orthographic
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Both rectangles of a panel take the texture up to one texel short of its
+// far edges, each in its own colour, the inner one Border inside.
+TEST_F(TGLFixture, FramedRectStopsOneTexelShortOfTheFarEdges)
+{
+    Begin2D(640, 480);
+    const std::vector<TFedPolygon> polygons = Feedback(
+        [] { DrawFramedRect(32, 256, 100, 50, 300, 250, 10, 1, 0, 0, 1, 0, 0, 1, 0.5); });
+    const float u = 1 - 1.0f / 32, v = 1 - 1.0f / 256;
+    std::set<std::string> corners;
+    for (const TFedVertex& p : VerticesOf(polygons)) {
+        const float x = p.X * 640 / kSize, y = p.Y * 480 / kSize;
+        const bool outer = p.R > 0.5f;
+        const float left = outer ? 100 : 110, right = outer ? 300 : 290;
+        const float bottom = outer ? 50 : 60, top = outer ? 250 : 240;
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_EQ(p.A, outer ? 1.0f : 0.5f);
+        ASSERT_TRUE(std::abs(x - left) < 0.01f || std::abs(x - right) < 0.01f);
+        ASSERT_TRUE(std::abs(y - bottom) < 0.01f || std::abs(y - top) < 0.01f);
+        const bool atRight = std::abs(x - right) < 0.01f, atTop = std::abs(y - top) < 0.01f;
+        EXPECT_FLOAT_EQ(p.S, atRight ? u : 0.0f);
+        EXPECT_FLOAT_EQ(p.T, atTop ? v : 0.0f);
+        corners.insert(std::string(outer ? "outer" : "inner") + (atRight ? " right" : " left") +
+                       (atTop ? " top" : " bottom"));
+    }
+    EXPECT_EQ(corners.size(), 8u);
+    End2D();
+}
+
+// The billboard's texture turns about its centre the way glRotate turns:
+// counter-clockwise in texture space for a positive angle.
+TEST_F(TGLFixture, BillboardTextureTurnsByTheAngle)
+{
+    // 2 x 2 texels: red, green along the bottom row, blue, white above.
+    WriteFile("Data/quarters.tga", Tga24(2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
+    LoadTexture(1, "quarters.tga", 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    const GLfloat right[3] = {1, 0, 0}, up[3] = {0, 1, 0};
+    using TRgb = std::array<uint8_t, 3>;
+    const TRgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    const struct {
+        double Angle;
+        TRgb BottomLeft, BottomRight, TopLeft, TopRight;
+    } cases[] = {
+        {0, red, green, blue, white},
+        {90, green, white, red, blue},
+        {180, white, blue, green, red},
+        {-90, blue, red, white, green},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Angle);
+        glClear(GL_COLOR_BUFFER_BIT);
+        BindTexture(1);
+        glColor4f(1, 1, 1, 1);
+        DrawBillboard(right, 0, 0, 0, 1, up, c.Angle);
+        DisableTexturing();
+        // Filtering blends a little of the neighbouring texels in.
+        const auto near = [](const TRgb& p, const TRgb& expected) {
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(p[i] - expected[i]) > 8)
+                    return false;
+            return true;
+        };
+        EXPECT_PRED2(near, Pixel(kSize / 4, kSize / 4), c.BottomLeft);
+        EXPECT_PRED2(near, Pixel(3 * kSize / 4, kSize / 4), c.BottomRight);
+        EXPECT_PRED2(near, Pixel(kSize / 4, 3 * kSize / 4), c.TopLeft);
+        EXPECT_PRED2(near, Pixel(3 * kSize / 4, 3 * kSize / 4), c.TopRight);
+    }
+}
+
+TEST_F(TGLFixture, SpotLightState)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(10, 0, 0);
+    glDisable(GL_LIGHT1);
+    SetupSpotLight(GL_LIGHT1, 1, 2, 3, 0, 0, -2, 0.5, 0.6, 0.7);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    const auto light = [](GLenum name, int count) {
+        GLfloat v[4] = {};
+        glGetLightfv(GL_LIGHT1, name, v);
+        return std::vector<GLfloat>(v, v + count);
+    };
+    // Positional, moved by the modelview matrix in force.
+    EXPECT_EQ(light(GL_POSITION, 4), (std::vector<GLfloat>{11, 2, 3, 1}));
+    EXPECT_EQ(light(GL_SPOT_DIRECTION, 3), (std::vector<GLfloat>{0, 0, -1}));
+    EXPECT_EQ(light(GL_SPOT_CUTOFF, 1), std::vector<GLfloat>{80});
+    EXPECT_EQ(light(GL_SPOT_EXPONENT, 1), std::vector<GLfloat>{25});
+    EXPECT_EQ(light(GL_CONSTANT_ATTENUATION, 1), std::vector<GLfloat>{0});
+    EXPECT_EQ(light(GL_LINEAR_ATTENUATION, 1), std::vector<GLfloat>{0});
+    EXPECT_EQ(light(GL_QUADRATIC_ATTENUATION, 1), std::vector<GLfloat>{0.003f});
+    for (const GLenum colour : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR})
+        EXPECT_EQ(light(colour, 4), (std::vector<GLfloat>{0.5f, 0.6f, 0.7f, 1})) << colour;
+
+    SetupSpotLight(GL_LIGHT1, 1, 2, 3, 0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(light(GL_SPOT_DIRECTION, 3), (std::vector<GLfloat>{0, 0, 0}));
+}
+
+TEST_F(TGLFixture, SphereMapAndPlainBindingsOfASlot)
+{
+    const auto genMode = [](GLenum coord) {
+        GLint mode = 0;
+        glGetTexGeniv(coord, GL_TEXTURE_GEN_MODE, &mode);
+        return mode;
+    };
+    const auto bound = [] {
+        GLint name = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        return GLuint(name);
+    };
+    BindSphereMap(30);
+    EXPECT_EQ(bound(), Textures[30]);
+    EXPECT_EQ(genMode(GL_S), GL_SPHERE_MAP);
+    EXPECT_EQ(genMode(GL_T), GL_SPHERE_MAP);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S) && glIsEnabled(GL_TEXTURE_GEN_T) && glIsEnabled(GL_TEXTURE_2D));
+
+    // A plain binding makes generation object-linear and leaves it on.
+    BindTexture(5);
+    EXPECT_EQ(bound(), Textures[5]);
+    EXPECT_EQ(genMode(GL_S), GL_OBJECT_LINEAR);
+    EXPECT_EQ(genMode(GL_T), GL_OBJECT_LINEAR);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S) && glIsEnabled(GL_TEXTURE_GEN_T) && glIsEnabled(GL_TEXTURE_2D));
+
+    DisableTexturing();
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S) || glIsEnabled(GL_TEXTURE_GEN_T) || glIsEnabled(GL_TEXTURE_2D));
+}
+
+// The beam's texture stops at 0.98 both ways; the ground plane's texture
+// coordinates are its world x and z, and it reaches 10 further in z.
+TEST_F(TGLFixture, BeamAndGroundPlaneExtents)
+{
+    WriteModelFiles();
+    LoadModels();
+    glDisable(GL_CULL_FACE);
+    DisableTexturing();
+    const auto range = [](const std::vector<TFedVertex>& vertices, float TFedVertex::*field) {
+        std::pair<float, float> r{1e9f, -1e9f};
+        for (const TFedVertex& v : vertices)
+            r = {std::min(r.first, v.*field), std::max(r.second, v.*field)};
+        return r;
+    };
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-40, 40, -40, 40, -40, 40);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(30, 0, 1, 0);
+    const std::vector<TFedPolygon> beam = Feedback([] { glCallList(BeamList); });
+    EXPECT_EQ(beam.size(), 8u); // four sides, no top or bottom
+    const std::vector<TFedVertex> beamVertices = VerticesOf(beam);
+    EXPECT_EQ(range(beamVertices, &TFedVertex::S), std::make_pair(0.0f, 0.98f));
+    EXPECT_EQ(range(beamVertices, &TFedVertex::T), std::make_pair(0.0f, 0.98f));
+    const auto height = range(beamVertices, &TFedVertex::Y);
+    EXPECT_NEAR(height.first, kSize / 2.0, 0.01); // y = 0 ..
+    EXPECT_NEAR(height.second, kSize * 70 / 80.0, 0.01); // .. 30
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-260, 260, -260, 260, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 1, 0, 0); // seen from above
+    const std::vector<TFedVertex> ground = VerticesOf(Feedback([] { glCallList(GroundPlaneList); }));
+    EXPECT_EQ(range(ground, &TFedVertex::S), std::make_pair(-200.0f, 200.0f));
+    EXPECT_EQ(range(ground, &TFedVertex::T), std::make_pair(-200.0f, 210.0f));
+    // World x runs right on the screen, world z down.
+    const auto x = range(ground, &TFedVertex::X), z = range(ground, &TFedVertex::Y);
+    const float scale = 520.0f / kSize;
+    EXPECT_NEAR(x.first * scale - 260, -200, 0.01);
+    EXPECT_NEAR(x.second * scale - 260, 200, 0.01);
+    EXPECT_NEAR(260 - z.second * scale, -200, 0.01);
+    EXPECT_NEAR(260 - z.first * scale, 210, 0.01);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Each character is drawn from its own cell of the font atlas: every cell
+// here has a colour of its own, which the glyph's centre shows.
+TEST_F(TGLFixture, CharactersDrawTheirOwnGlyphCells)
+{
+    // 8 x 16 cells of 8 x 8 texels; cell rows count from the top of the
+    // picture, which is the last row stored in the file.
+    TBytes atlas;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int column = x / 8, row = 15 - y / 8;
+            atlas.insert(atlas.end(), {uint8_t(8 + 16 * column), uint8_t(8 + 16 * row), 200});
+        }
+    WriteFile("Data/font.tga", Tga24(64, 128, atlas));
+    LoadTexture(0, "font.tga", 1);
+
+    const std::pair<char, int> cases[] = {
+        {'<', 74}, {'>', 75}, {'A', 10}, {'q', 26}, {'Z', 35}, {'0', 0}, {'"', 73}, {'|', 76},
+        {char(0xB9), 41}, {char(130), 78},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += c.first;
+    SetupFrame();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Begin2D(640, 480);
+    glColor4f(1, 1, 1, 1);
+    constexpr double kLeft = 40, kY = 240, kGlyphSize = 30;
+    PrintText(text, 0, kLeft, kY, kGlyphSize);
+    End2D();
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string("character ") + std::to_string(uint8_t(cases[i].first)));
+        const double x = kLeft + 2 * kGlyphSize * double(i);
+        const auto p = Pixel(int(x * kSize / 640), int(kY * kSize / 480));
+        EXPECT_EQ(p[2], 200) << "not inside a glyph";
+        EXPECT_EQ((p[1] - 8) / 16 * 8 + (p[0] - 8) / 16, cases[i].second);
+    }
 }
