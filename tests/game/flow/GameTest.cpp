@@ -1,0 +1,335 @@
+// The running game as the main loop steps it: the caption between stages,
+// the briefing, the stage's end countdown, the move to the next stage, game
+// over and the end of the set; and the stages the random set generates.
+#include "game/GameFlowFixture.h"
+#include "Item.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct GameTest : ::testing::Test, TGameFlowFixture {
+    // Rules under which a stage is decided in its first tick of play: no
+    // objective at all (success), or kills that can no longer be made.
+    void DecidedStage(bool success)
+    {
+        TEtap& stage = *Gra->Stage;
+        stage.KillsNeeded = success ? 0 : 3;
+        stage.GoldNeeded = 0;
+        stage.GoldToPlace = 0;
+        stage.DefendBuildings = false;
+        stage.DestroyBuildings = false;
+        stage.ReturnToBase = false;
+        stage.EnemiesToSpawn = 0;
+        stage.AlliesToSpawn = 0;
+        stage.MaxItems = 0;
+        stage.GoldMission = false;
+    }
+
+    // Past the caption and the briefing: the next tick is the stage's first
+    // tick of play.
+    void SkipToPlay()
+    {
+        while (InfoScreen)
+            Tick();
+        Ticks(60);
+        Press(gaShoot);
+        while (Gra->GameInfoScreen)
+            Tick();
+    }
+
+    void RemovePlayerTank()
+    {
+        for (int32_t i = 0; i < Gra->Tanks.Count(); ++i)
+            if (Gra->Tanks[i] == Gra->Player->Tank) {
+                Gra->Tanks.Delete(i);
+                break;
+            }
+        ASSERT_EQ(Gra->Player->Tank, nullptr);
+    }
+};
+
+TEST_F(GameTest, StartShowsTheCaptionThenTheBriefingOfTheStartingLevel)
+{
+    TGra& game = StartGameAt(4);
+    ASSERT_TRUE(InfoScreen);
+    EXPECT_EQ(InfoScreen->Kind, isNextLevel);
+    EXPECT_EQ(game.Level, 4);
+    EXPECT_EQ(game.Lives, 3);
+    EXPECT_EQ(game.LevelCount, 999);
+    EXPECT_FALSE(game.InMenu);
+    ASSERT_TRUE(game.GameInfoScreen);
+    EXPECT_EQ(game.GameInfoScreen->Kind, gikBriefing);
+    ASSERT_TRUE(game.Info);
+    EXPECT_EQ(game.Info->Text, "Level 4");
+
+    // The caption is freed after its 190th update; the world stands still
+    // meanwhile.
+    const int32_t tanks = game.Tanks.Count();
+    Ticks(189);
+    EXPECT_TRUE(InfoScreen);
+    Tick();
+    EXPECT_FALSE(InfoScreen);
+    EXPECT_EQ(game.Tanks.Count(), tanks);
+    EXPECT_EQ(game.Player->Tank, nullptr);
+
+    // The briefing holds the world until "Shoot", then slides out: gone 45
+    // ticks after the tick of the key.
+    Ticks(200);
+    ASSERT_TRUE(game.GameInfoScreen);
+    EXPECT_EQ(game.Tanks.Count(), tanks);
+    Press(gaShoot);
+    Ticks(44);
+    EXPECT_TRUE(game.GameInfoScreen);
+    Tick();
+    EXPECT_FALSE(game.GameInfoScreen);
+}
+
+TEST_F(GameTest, DecidedStageEndsAfterItsCountdownAndTheNextIsLoadedInTheSameTick)
+{
+    struct Case {
+        bool Success;
+        int32_t NextLevel;
+        int32_t Caption;
+    };
+    for (const Case c : {Case{true, 4, isNextLevel}, Case{false, 3, isRetryLevel}}) {
+        SCOPED_TRACE(c.Success);
+        Profil->MaxLevel = 1;
+        TGra& game = StartGameAt(3);
+        DecidedStage(c.Success);
+        SkipToPlay();
+        game.Score = 250;
+
+        Tick();
+        EXPECT_TRUE(game.Stage->Resolved);
+        EXPECT_EQ(game.Stage->Success, c.Success);
+        EXPECT_EQ(game.Stage->EndCountdown, 100);
+        Ticks(99);
+        EXPECT_EQ(game.Stage->EndCountdown, 1);
+        EXPECT_EQ(game.Level, 3);
+        EXPECT_FALSE(InfoScreen);
+
+        Tick();
+        EXPECT_EQ(game.Level, c.NextLevel);
+        EXPECT_TRUE(game.InMenu);
+        ASSERT_TRUE(InfoScreen);
+        EXPECT_EQ(InfoScreen->Kind, c.Caption);
+        EXPECT_FALSE(game.Stage->Finished);
+        EXPECT_FALSE(game.Stage->Resolved);
+        ASSERT_TRUE(game.GameInfoScreen);
+        EXPECT_EQ(game.StageStartScore, 250);
+        EXPECT_EQ(Profil->Experience, 250);
+        EXPECT_EQ(Profil->StartingLevel, c.NextLevel);
+        EXPECT_EQ(Profil->MaxLevel, c.NextLevel);
+
+        // The caption first, then the menu's turn: without a title screen
+        // the loop hands control straight back to the game.
+        Ticks(190);
+        EXPECT_FALSE(InfoScreen);
+        EXPECT_TRUE(game.InMenu);
+        Tick();
+        EXPECT_FALSE(game.InMenu);
+        Profil->Experience = 0;
+    }
+}
+
+TEST_F(GameTest, GameOverFreezesTheCountdownAndAPressOfShootEndsTheGame)
+{
+    TGra& game = StartGameAt(2);
+    DecidedStage(true);
+    SkipToPlay();
+    Ticks(11);
+    ASSERT_EQ(game.Stage->EndCountdown, 90);
+
+    Hold(gaShoot, true);
+    Tick(); // held from before the game is over: not a press
+    game.Lives = 0;
+    if (game.Player->Tank)
+        RemovePlayerTank();
+    Ticks(50);
+    EXPECT_EQ(game.Stage->EndCountdown, 89);
+    EXPECT_FALSE(game.Stage->Finished);
+    EXPECT_FALSE(game.Ended);
+    ASSERT_TRUE(game.Info);
+    EXPECT_EQ(game.Info->Text, "Game Over");
+
+    Hold(gaShoot, false);
+    Tick();
+    ASSERT_EQ(Gra, &game);
+    Hold(gaShoot, true);
+    Tick();
+    // Ended, committed and freed by the main loop in the same tick.
+    EXPECT_EQ(Gra, nullptr);
+    EXPECT_EQ(Profil->StartingLevel, 2);
+}
+
+TEST_F(GameTest, LastStageWonShowsCongratulationsUntilShootIsHeld)
+{
+    TGra& game = StartGameAt(5);
+    game.LevelCount = 5;
+    DecidedStage(true);
+    SkipToPlay();
+    Ticks(101);
+    EXPECT_TRUE(game.Stage->Finished);
+    EXPECT_FALSE(InfoScreen);
+    EXPECT_FALSE(game.InMenu);
+    EXPECT_EQ(game.Level, 5);
+    Ticks(30);
+    EXPECT_TRUE(game.Stage->Finished);
+    ASSERT_TRUE(game.Info);
+    EXPECT_EQ(game.Info->Text, "CONGRATULATIONS!");
+    ASSERT_EQ(Gra, &game);
+    Press(gaShoot);
+    EXPECT_EQ(Gra, nullptr);
+    EXPECT_EQ(Profil->StartingLevel, 5);
+    EXPECT_EQ(Profil->MaxLevel, 5);
+
+    // Held, not pressed: a key already down before the stage ends ends the
+    // game in the tick the stage finishes.
+    TGra& again = StartGameAt(5);
+    again.LevelCount = 5;
+    DecidedStage(true);
+    SkipToPlay();
+    Ticks(99);
+    ASSERT_EQ(again.Stage->EndCountdown, 2);
+    Hold(gaShoot, true);
+    Tick();
+    ASSERT_EQ(Gra, &again);
+    Tick();
+    EXPECT_EQ(Gra, nullptr);
+}
+
+TEST_F(GameTest, WithoutATitleScreenTheLoopStartsTheRandomSetAgainAtLevelOne)
+{
+    Profil->StartingLevel = 7;
+    Tick();
+    ASSERT_NE(Gra, nullptr);
+    EXPECT_EQ(Gra->Level, 1);
+    EXPECT_EQ(Gra->LevelCount, 999);
+    EXPECT_TRUE(InfoScreen);
+
+    Gra->Ended = true;
+    Gra->InMenu = false;
+    Gra->GameInfoScreen.reset();
+    InfoScreen.reset();
+    Tick();
+    EXPECT_EQ(Gra, nullptr);
+    Tick();
+    ASSERT_NE(Gra, nullptr);
+    EXPECT_EQ(Gra->Level, 1);
+}
+
+TEST_F(GameTest, LosingTheFocusPausesTheGameAndRegainingItLeavesTheChoiceToTheSettings)
+{
+    for (const bool unpause : {false, true}) {
+        TGra& game = StartGameAt(1);
+        SkipToPlay();
+        Config = std::make_unique<TConfig>("unused.cfg", "");
+        Config->WriteBoolean("Other", "Unpauseautopause", unpause);
+        DeactivateScreens();
+        ASSERT_TRUE(game.IsAutoPaused());
+        ActivateScreens();
+        EXPECT_EQ(game.GameInfoScreen->Closing, unpause);
+        Config.reset();
+    }
+}
+
+TEST_F(GameTest, RandomStagesFollowTheirRules)
+{
+    for (const int32_t level : {1, 4, 5, 9, 10, 15, 17, 20, 26, 999}) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " seed " << seed);
+            TGra& game = StartGameAt(level, seed);
+            const TEtap& stage = *game.Stage;
+            EXPECT_TRUE(stage.ReturnToBase);
+            ASSERT_EQ(static_cast<int32_t>(stage.TeamColours.size()), stage.TeamCount);
+            EXPECT_EQ(stage.GoldMission, stage.GoldNeeded > 0);
+            for (const TTeamColour& team : stage.TeamColours)
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_GE(team.Colour[i], 0.0);
+                    EXPECT_LT(team.Colour[i], 0.5);
+                    EXPECT_DOUBLE_EQ(team.Light[i], team.Colour[i] + 0.5);
+                }
+            for (size_t i = 0; i < stage.TeamColours.size(); ++i)
+                for (size_t j = 0; j < i; ++j) {
+                    const double* a = stage.TeamColours[i].Colour;
+                    const double* b = stage.TeamColours[j].Colour;
+                    EXPECT_FALSE(std::fabs(a[0] - b[0]) <= 0.2 && std::fabs(a[1] - b[1]) <= 0.2 &&
+                                 std::fabs(a[2] - b[2]) <= 0.2);
+                }
+            EXPECT_LE(stage.Lights.size(), 3u);
+            for (const TStageLight& light : stage.Lights)
+                EXPECT_GT(light.Colour[0] + light.Colour[1] + light.Colour[2], 1.0f);
+
+            if (level % 5 == 0) {
+                EXPECT_TRUE(stage.Boss);
+                EXPECT_EQ(stage.TeamCount, 2);
+                EXPECT_GE(stage.KillsNeeded, 1);
+                EXPECT_LE(stage.KillsNeeded, 3);
+                EXPECT_EQ(stage.EnemiesToSpawn, stage.KillsNeeded);
+                EXPECT_EQ(stage.AlliesToSpawn, 0);
+                EXPECT_EQ(stage.MaxAlliesAlive, 0);
+                EXPECT_GE(stage.MaxEnemiesAlive, 1);
+                EXPECT_LE(stage.MaxEnemiesAlive, 2);
+                EXPECT_EQ(stage.GoldNeeded, 0);
+                EXPECT_EQ(stage.GoldToPlace, 0);
+                EXPECT_EQ(stage.MaxItems, 5);
+                EXPECT_FALSE(stage.DefendBuildings);
+                EXPECT_FALSE(stage.DestroyBuildings);
+            } else {
+                EXPECT_FALSE(stage.Boss);
+                EXPECT_GE(stage.TeamCount, 2);
+                EXPECT_LE(stage.TeamCount, 4);
+                EXPECT_TRUE(stage.DefendBuildings || stage.DestroyBuildings || stage.KillsNeeded != 0 ||
+                            stage.GoldNeeded != 0);
+                if (stage.DefendBuildings)
+                    EXPECT_GT(game.Map->BuildingCounts.at(0), 0);
+                EXPECT_GT(stage.EnemiesToSpawn, stage.KillsNeeded);
+                EXPECT_GE(stage.GoldToPlace, stage.GoldNeeded + 2);
+            }
+        }
+    }
+}
+
+TEST_F(GameTest, ALevelSetThatCannotBeOpenedPlaysLikeAStageMissingFromIt)
+{
+    TGra& game = StartGameAt(1);
+    const int32_t width = game.Map->Width;
+    ASSERT_GT(game.Tanks.Count(), 0);
+    game.GameInfoScreen.reset();
+    game.Info.reset();
+
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(game.LoadLevel(game.Map.get(), "Levels/gone since start-up.zrvkmap"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("gone since start-up"), std::string::npos);
+    EXPECT_EQ(said.find('\n'), said.size() - 1);
+
+    EXPECT_EQ(game.Tanks.Count(), 0);
+    EXPECT_EQ(game.Items.Count(), 0);
+    EXPECT_EQ(game.Map->Width, width);
+    EXPECT_FALSE(game.Stage->Finished);
+    EXPECT_TRUE(game.GameInfoScreen);
+    ASSERT_TRUE(game.Info);
+    EXPECT_EQ(game.Info->Text, "Level 1");
+}
+
+TEST_F(GameTest, TeamColourOfAnUnknownTeamIsNeutral)
+{
+    TEtap stage;
+    stage.TeamColours.resize(2);
+    stage.TeamColours[1].Colour[0] = 0.3;
+    EXPECT_EQ(stage.TeamColour(1).Colour[0], 0.3);
+    for (const int32_t team : {-1, 2, 1000}) {
+        const TTeamColour& colour = stage.TeamColour(team);
+        EXPECT_EQ(colour.Colour[0], colour.Colour[1]);
+        EXPECT_EQ(colour.Colour[1], colour.Colour[2]);
+        EXPECT_EQ(colour.Light[0], colour.Light[2]);
+        EXPECT_GT(colour.Light[0], colour.Colour[0]);
+    }
+}
+
+} // namespace
