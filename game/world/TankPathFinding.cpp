@@ -67,44 +67,74 @@ int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOcc
                 PathGrid[y][x] = kPathBlocked;
     PathGrid[ty][tx] = 1;
 
+    // The sweeps, done without sweeping: in the sweep of wave W exactly the
+    // cells holding W label their unreached neighbours W + 1, and the label a
+    // cell gets does not depend on which neighbour gives it. So the cells of
+    // each wave are kept in a list, and the order of the sweep matters only
+    // at the end: the sweep that finds the start has labelled only from the
+    // cells before the start in row order (and from the start itself when it
+    // already held W). Fields, lengths and partial fields are those of the
+    // sweeps; the cost is one visit per cell instead of one per cell and wave.
+    static_assert(kPathGridSize * kPathGridSize < 65536, "cell keys fit in 16 bits");
+    uint16_t frontier[kPathGridSize * kPathGridSize];
+    uint16_t next[kPathGridSize * kPathGridSize];
+    int32_t frontierCount = 0;
+    int32_t nextCount = 0;
+    frontier[frontierCount++] = static_cast<uint16_t>(ty * w + tx);
+    const bool startOnGrid = sx >= 0 && sy >= 0 && sx < w && sy < h;
+    const int32_t startKey = startOnGrid ? sy * w + sx : -1;
+
+    auto spread = [&](int32_t key, int32_t label) {
+        const int32_t x = key % w;
+        const int32_t y = key / w;
+        if (x + 1 < w && PathGrid[y][x + 1] == kPathUnreached) {
+            PathGrid[y][x + 1] = label;
+            next[nextCount++] = static_cast<uint16_t>(key + 1);
+        }
+        if (y + 1 < h && PathGrid[y + 1][x] == kPathUnreached) {
+            PathGrid[y + 1][x] = label;
+            next[nextCount++] = static_cast<uint16_t>(key + w);
+        }
+        if (x > 0 && PathGrid[y][x - 1] == kPathUnreached) {
+            PathGrid[y][x - 1] = label;
+            next[nextCount++] = static_cast<uint16_t>(key - 1);
+        }
+        if (y > 0 && PathGrid[y - 1][x] == kPathUnreached) {
+            PathGrid[y - 1][x] = label;
+            next[nextCount++] = static_cast<uint16_t>(key - w);
+        }
+    };
+
     int32_t wave = 1;
     int32_t result = -1;
-    bool done = false;
-    bool changed = true;
-    while (!done && changed) {
-        changed = false;
-        for (int32_t y = 0; y < h && !done; ++y) {
-            for (int32_t x = 0; x < w && !done; ++x) {
-                if (PathGrid[y][x] == wave) {
-                    const int32_t next = wave + 1;
-                    if (x + 1 < w && PathGrid[y][x + 1] == kPathUnreached) {
-                        PathGrid[y][x + 1] = next;
-                        changed = true;
-                    }
-                    if (y + 1 < h && PathGrid[y + 1][x] == kPathUnreached) {
-                        PathGrid[y + 1][x] = next;
-                        changed = true;
-                    }
-                    if (x > 0 && PathGrid[y][x - 1] == kPathUnreached) {
-                        PathGrid[y][x - 1] = next;
-                        changed = true;
-                    }
-                    if (y > 0 && PathGrid[y - 1][x] == kPathUnreached) {
-                        PathGrid[y - 1][x] = next;
-                        changed = true;
-                    }
-                }
-                if (x == sx && y == sy && PathGrid[y][x] < kPathBlocked) {
-                    done = true;
-                    result = wave;
-                }
-            }
+    for (;;) {
+        nextCount = 0;
+        if (startOnGrid && PathGrid[sy][sx] == wave) {
+            // Labelled in an earlier sweep, found in this one.
+            for (int32_t i = 0; i < frontierCount; ++i)
+                if (frontier[i] <= startKey)
+                    spread(frontier[i], wave + 1);
+            result = wave;
+            break;
         }
-        if (changed && !done)
-            ++wave;
+        for (int32_t i = 0; i < frontierCount; ++i)
+            if (frontier[i] < startKey)
+                spread(frontier[i], wave + 1);
+        if (startOnGrid && PathGrid[sy][sx] < kPathBlocked) {
+            // Labelled before the sweep got to it.
+            result = wave;
+            break;
+        }
+        for (int32_t i = 0; i < frontierCount; ++i)
+            if (frontier[i] > startKey)
+                spread(frontier[i], wave + 1);
+        if (nextCount == 0)
+            return -1;
+        for (int32_t i = 0; i < nextCount; ++i)
+            frontier[i] = next[i];
+        frontierCount = nextCount;
+        ++wave;
     }
-    if (!done)
-        return -1;
 
     if (traceToLine) {
         // Walk down the field from the start; the first cell from which the

@@ -71,6 +71,76 @@ INSTANTIATE_TEST_SUITE_P(OpenFloor, SweepOrder,
                                          TSweepCase{4, 7, 4, 5, 2}, TSweepCase{4, 3, 4, 5, 3},
                                          TSweepCase{4, 5, 4, 5, 1}));
 
+// The sweeps as they are described: whole passes over the map in row order,
+// one per wave step, stopping at the start cell in the pass that finds it.
+int32_t SweptPath(const Tmapa& map, int32_t sx, int32_t sy, int32_t tx, int32_t ty, bool flying, bool checkOccupied,
+                  TPathGrid& grid)
+{
+    FillPathGrid(grid);
+    for (int32_t y = 0; y < map.Height; ++y)
+        for (int32_t x = 0; x < map.Width; ++x)
+            if (!map.IsPassable(x, y, flying, checkOccupied, false, false))
+                grid[y][x] = kPathBlocked;
+    grid[ty][tx] = 1;
+    for (int32_t wave = 1;; ++wave) {
+        bool changed = false;
+        for (int32_t y = 0; y < map.Height; ++y)
+            for (int32_t x = 0; x < map.Width; ++x) {
+                if (grid[y][x] == wave) {
+                    const int32_t n[4][2] = {{x + 1, y}, {x, y + 1}, {x - 1, y}, {x, y - 1}};
+                    for (const auto& c : n)
+                        if (map.Inside(c[0], c[1]) && grid[c[1]][c[0]] == kPathUnreached) {
+                            grid[c[1]][c[0]] = wave + 1;
+                            changed = true;
+                        }
+                }
+                if (x == sx && y == sy && grid[y][x] < kPathBlocked)
+                    return wave;
+            }
+        if (!changed)
+            return -1;
+    }
+}
+
+TEST(PathSearch, AgreesWithWholeSweepsOnRandomMaps)
+{
+    uint32_t seed = 2024;
+    auto next = [&seed](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    const char kCells[] = "......#m c=_";
+    for (int32_t round = 0; round < 2000; ++round) {
+        const int32_t width = 1 + next(12);
+        const int32_t height = 1 + next(12);
+        std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+        for (auto& row : rows)
+            for (char& c : row)
+                c = kCells[next(static_cast<int32_t>(sizeof kCells) - 1)];
+        TWorldFixture world(rows);
+        const int32_t sx = next(width);
+        const int32_t sy = next(height);
+        TCzolg* tank = AddTank(world.Game(), sx, sy, 0);
+        tank->Flying = next(4) == 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t ox = next(width);
+            const int32_t oy = next(height);
+            if (ox != sx || oy != sy)
+                world.Map().Cell(ox, oy).Occupied = 1;
+        }
+        const int32_t tx = next(width);
+        const int32_t ty = next(height);
+        const bool checkOccupied = next(2) == 1;
+
+        TPathGrid expected;
+        const int32_t length = SweptPath(world.Map(), sx, sy, tx, ty, tank->Flying, checkOccupied, expected);
+        ASSERT_EQ(tank->FindPath(tx, ty, false, checkOccupied), length) << "round " << round;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                ASSERT_EQ(tank->PathGrid[y][x], expected[y][x]) << "round " << round << " cell " << x << "," << y;
+    }
+}
+
 TEST(PathSearch, GoalOffTheGridOrNegativeFindsNothingAndLeavesTheGridAlone)
 {
     TWorldFixture world(kOpenFloor);
