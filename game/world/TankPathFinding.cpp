@@ -5,7 +5,8 @@
 // sweep over the map; the sweep visits rows top to bottom and columns left to
 // right, so whether the start is found in the sweep that labels it depends on
 // where it lies. Path lengths the tanks compare (nearest item, nearest base)
-// come from that same count, so it must not be "improved" into a plain BFS.
+// come from that count, so the search keeps it exactly, though it no longer
+// sweeps the whole map for every step.
 #include "Tank.h"
 
 #include "Map.h"
