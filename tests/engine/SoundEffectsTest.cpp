@@ -1,6 +1,7 @@
 #include "SoundTestSupport.h"
 
 #include "Delphi.h"
+#include "OpenALSound.h"
 #include "support/Halt.h"
 
 #include <set>
@@ -236,4 +237,93 @@ TEST_F(SoundEffects, ResetListenerPutsItAtTheOriginFacingNorth)
     EXPECT_TRUE(same(Null.ListenerForward, 0, 0, -1));
     EXPECT_TRUE(same(Null.ListenerTop, 0, -1, 0));
     EXPECT_EQ(Null.Updates, 1);
+}
+
+// The sample table: each slot holds its own file, loops or not, and is placed
+// in the world or not, and the slots load in slot order.
+TEST_F(SoundEffects, EverySlotHoldsItsFileLoopAndPlacement)
+{
+    const struct {
+        int Slot;
+        const char* File;
+        bool Looped;
+        bool Is3D;
+    } table[] = {
+        {0, "strzal1.wav", false, true},       {1, "strzal2.wav", false, true},
+        {3, "laser1.wav", true, true},         {4, "sciana.wav", false, true},
+        {5, "przedmiotpok.wav", false, true},  {6, "wybuch1.wav", false, true},
+        {7, "wybuch2.wav", false, true},       {8, "wybuch3.wav", false, true},
+        {9, "wybuch4.wav", false, true},       {10, "rikoszet1.wav", false, true},
+        {11, "rikoszet2.wav", false, true},    {12, "krata.wav", false, true},
+        {13, "silnik1.wav", true, true},       {14, "silnik2.wav", true, true},
+        {15, "wejscie.wav", false, true},      {16, "granat.wav", false, true},
+        {17, "kamienie.wav", false, true},     {18, "prznorm.wav", false, true},
+        {19, "przzloto.wav", false, true},     {20, "przbron.wav", false, true},
+        {21, "paczka.wav", false, true},       {22, "deska.wav", false, true},
+        {23, "prznorm.wav", false, false},
+    };
+    Start();
+    ASSERT_EQ(Samples.size(), 24u);
+    ASSERT_EQ(Null.Samples.size(), std::size(table));
+    EXPECT_EQ(Samples[2].Handle, nullptr);
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const auto& e = table[i];
+        SCOPED_TRACE(e.Slot);
+        const auto* sample = static_cast<const TNullSound::TSample*>(Samples[e.Slot].Handle);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample, Null.Samples[i].get()); // loaded in slot order
+        EXPECT_EQ(std::filesystem::path(sample->Path).filename(), e.File);
+        EXPECT_EQ(sample->Loop, e.Looped);
+        EXPECT_EQ(Samples[e.Slot].Looped, e.Looped);
+        EXPECT_EQ(sample->Is3D, e.Is3D);
+    }
+}
+
+// The menu sound is not a sound of the world: wherever the listener stands
+// and whatever position it is given, it plays at full level from the middle,
+// as loud as the same sound played close in front of the listener.
+TEST_F(SoundEffects, TheMenuSoundIsNotPlacedInTheWorld)
+{
+    for (const TSampleFile& file : SampleFiles)
+        soundtest::WriteFile(std::string("Data/") + file.FileName,
+                             soundtest::Wav16(22050, 1, soundtest::Sine(22050, 22050, 441.0)));
+    TOpenALSound mixer(TOpenALSound::TDevice::Loopback);
+    SetSoundBackend(&mixer);
+    InitSound();
+    ASSERT_TRUE(Boxes.Boxes.empty());
+    const TSoundVector listener{400, 0, 400}, still;
+    FSOUND_3D_Listener_SetAttributes(&listener, &still, 0.0f, 0.0f, -1.0f, 0.0f, -1.0f, 0.0f);
+    FSOUND_Update();
+
+    const auto levels = [&](int32_t slot, bool use3D, double x, double z) {
+        PlaySample(slot, use3D, 0, x, 0, z);
+        std::vector<float> out(2 * 44100 / 5);
+        mixer.RenderLoopback(out.data(), 44100 / 20); // past the fade-in
+        mixer.RenderLoopback(out.data(), 44100 / 5);
+        FSOUND_StopSound(Samples[slot].Channel);
+        return soundtest::Rms(out);
+    };
+    // The same file as a sound of the world, ten units ahead.
+    const soundtest::TLevels ahead = levels(sndPickup, true, 400, 390);
+    ASSERT_GT(ahead.Both(), 0.05);
+    const struct {
+        const char* Name;
+        bool Use3D;
+        double X, Z;
+    } cases[] = {
+        {"unpositioned", false, 0, 0},
+        {"given a position far away", true, 0, 0},
+        {"given a position to the side", true, 420, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const soundtest::TLevels menu = levels(sndMenu, c.Use3D, c.X, c.Z);
+        EXPECT_NEAR(menu.Both(), ahead.Both(), 0.05 * ahead.Both());
+        EXPECT_NEAR(menu.Left, menu.Right, 0.05 * menu.Both());
+    }
+
+    Samples.clear();
+    OggPlayer.reset();
+    SetSoundBackend(&Null);
+    mixer.Close();
 }
