@@ -1,0 +1,213 @@
+// Drawing the tanks in a real GL context (a hidden window under Xvfb) with the
+// game's own models: the state left behind, and the team colour on screen.
+#include "TankDrawing.h"
+
+#include "game/TankTestSupport.h"
+#include "game/WorldFixture.h"
+
+#include "Display.h"
+#include "DrawingHelpers.h"
+#include "GameWindow.h"
+#include "Globals.h"
+#include "Models.h"
+#include "SdlPlatform.h"
+#include "Textures.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/WorkingFolder.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 128;
+
+const std::vector<std::string> kOpen = {"...", "...", "..."};
+
+struct TTankDrawing : ::testing::Test {
+    std::optional<TWorkingFolder> gameFolder;
+    TRecordingMessageBoxes boxes;
+    std::unique_ptr<TGameWindow> window;
+
+    void SetUp() override
+    {
+        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
+        ASSERT_NE(gameDir, nullptr);
+        gameFolder.emplace(gameDir);
+        ASSERT_TRUE(InitSdlVideo());
+        window = std::make_unique<TGameWindow>();
+        ASSERT_EQ(window->Create("test", kSize, kSize, nullptr), TWindowFailure::None);
+        GameWindow = window.get();
+        InitGLState(kSize, kSize);
+        Quadric = gluNewQuadric();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_NORMALIZE);
+        glEnable(GL_COLOR_MATERIAL);
+        // Texture names without images: the models draw in their material
+        // colours alone, so the team colour is what reaches the screen.
+        glGenTextures(kTextureSlotCount, Textures);
+        LoadModels();
+        SetupFrame();
+    }
+
+    void TearDown() override
+    {
+        Models.clear();
+        if (Quadric)
+            gluDeleteQuadric(Quadric);
+        Quadric = nullptr;
+        GameWindow = nullptr;
+        window.reset();
+        gameFolder.reset();
+    }
+
+    static std::array<int, 3> Pixel(double x, double y, double z)
+    {
+        GLdouble model[16], proj[16], wx, wy, wz;
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
+        std::array<uint8_t, 3> p{};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(static_cast<GLint>(wx), static_cast<GLint>(wy), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        return {p[0], p[1], p[2]};
+    }
+
+    static GLint Integer(GLenum name)
+    {
+        GLint v = 0;
+        glGetIntegerv(name, &v);
+        return v;
+    }
+};
+
+} // namespace
+
+TEST(TankSinkDepth, RisingTanksAndThePlayerLeavingTheStageSink)
+{
+    struct TCase {
+        const char* name;
+        int32_t spawn;
+        int32_t endCountdown;
+        bool player;
+        double depth;
+    };
+    const TCase cases[] = {
+        {"created this tick", 60, 0, false, -1.0},
+        {"halfway up", 30, 0, false, -0.5},
+        {"standing", 0, 0, true, 0.0},
+        {"the player's tank leaving", 0, 50, true, -0.5},
+        {"another tank stays up", 0, 50, false, 0.0},
+    };
+    for (const TCase& c : cases) {
+        TWorldFixture world(kOpen);
+        TCzolg* tank = ReadyTank(1, 1, 0);
+        tank->SpawnCountdown = c.spawn;
+        world.Game().Stage->EndCountdown = c.endCountdown;
+        if (c.player)
+            world.Game().Player->Tank = tank;
+        EXPECT_DOUBLE_EQ(tank->SinkDepth(), c.depth) << c.name;
+    }
+}
+
+TEST_F(TTankDrawing, DrawingEveryKindOfTankLeavesTheGLStateAsItWas)
+{
+    TWorldFixture world({".....", ".....", "....."});
+    TCzolg* player = ReadyTank(0, 0, 0, 1, 6, 1, 0); // double gun
+    player->Age = 10;                                  // marker still pulsing
+    player->PowerTimer = 100;
+    player->ShieldTimer = 100;
+    player->Gold = 3;
+    world.Game().Player->Tank = player;
+    ReadyTank(1, 0, 1, 2, 6, 3, 4)->Gold = 1; // flying, laser
+    TCzolg* gunner = ReadyTank(2, 0, 1);
+    gunner->Mobile = false;
+    gunner->SetupWeapon();
+    ReadyTank(3, 0, 1)->SpawnCountdown = 60;
+    ReadyTank(4, 0, 7); // a team without a colour
+
+    glMatrixMode(GL_MODELVIEW);
+    gluLookAt(2.5, 6, 6, 2.5, 0, 1, 0, 1, 0);
+    const GLint modelviewDepth = Integer(GL_MODELVIEW_STACK_DEPTH);
+    const GLint projectionDepth = Integer(GL_PROJECTION_STACK_DEPTH);
+    const GLint textureDepth = Integer(GL_TEXTURE_STACK_DEPTH);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const int32_t frames[][2] = {{kFrameCounterStart, 100}, {1000, 58}, {-7, 57}};
+    for (const auto& [frame, power] : frames) {
+        FrameCounter = frame;
+        player->PowerTimer = power;
+        DrawTanks();
+        DrawTankMarkers();
+
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << frame;
+        EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), modelviewDepth) << frame;
+        EXPECT_EQ(Integer(GL_PROJECTION_STACK_DEPTH), projectionDepth) << frame;
+        EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), textureDepth) << frame;
+        EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW) << frame;
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << frame;
+        GLboolean depthMask = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        EXPECT_EQ(depthMask, GL_TRUE) << frame;
+        EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA) << frame;
+        EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA) << frame;
+        GLfloat texture[16];
+        glGetFloatv(GL_TEXTURE_MATRIX, texture);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(texture[i], i % 5 == 0 ? 1.0f : 0.0f) << frame << " " << i;
+    }
+    FrameCounter = kFrameCounterStart;
+}
+
+TEST_F(TTankDrawing, ATankShowsItsTeamColourAndNotBeforeItHasBegunToRise)
+{
+    struct TCase {
+        const char* name;
+        int32_t team;
+        int32_t spawn;
+        int channel; // the one that dominates, -1 for the black background
+    };
+    // The fixture's team 0 is green and team 1 red.
+    const TCase cases[] = {
+        {"red team", 1, 0, 0},
+        {"green team", 0, 0, 1},
+        {"created this tick", 1, 60, -1},
+    };
+    for (const TCase& c : cases) {
+        TWorldFixture world(kOpen);
+        TCzolg* tank = ReadyTank(1, 1, c.team, 2);
+        tank->SpawnCountdown = c.spawn;
+
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gluLookAt(1.5, 3, 3.5, 1.5, 0.2, 1.5, 0, 1, 0);
+        glDisable(GL_FOG);
+        DrawTanks();
+
+        const auto p = Pixel(1.5, 0.25, 1.5);
+        if (c.channel < 0) {
+            EXPECT_EQ(p[0] + p[1] + p[2], 0) << c.name;
+            continue;
+        }
+        const int main = p[static_cast<size_t>(c.channel)];
+        EXPECT_GT(main, 40) << c.name;
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.channel) {
+                EXPECT_GT(main, 2 * p[static_cast<size_t>(other)])
+                    << c.name << " " << p[0] << "," << p[1] << "," << p[2];
+            }
+        }
+    }
+}
