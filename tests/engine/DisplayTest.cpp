@@ -4,6 +4,10 @@
 #include "SdlPlatform.h"
 #include "Globals.h"
 #include "MainForm.h"
+#include "Models.h"
+#include "MusicPlayer.h"
+#include "NullSound.h"
+#include "SoundEffects.h"
 #include "SettingsStore.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/WorkingFolder.h"
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -149,4 +154,39 @@ TEST_F(TDisplayFixture, AListedModeGoesFullScreenWithoutAsking)
     EXPECT_FALSE(QuitRequested);
     EXPECT_TRUE(IsFullscreen);
     EXPECT_TRUE(SDL_GetWindowFlags(GameWindow->Handle()) & SDL_WINDOW_FULLSCREEN);
+}
+
+// The frame counter: the loading step sets it, every process step adds one
+// (wrapping), frames add nothing, and the first pass of the loop after
+// loading runs no step however long loading took.
+TEST_F(TDisplayFixture, FrameCounterStartsAtItsValueAndCountsProcessSteps)
+{
+    TNullSound sound;
+    SetSoundBackend(&sound);
+    FrameCounter = 5;
+    form->Loading();
+    ASSERT_FALSE(QuitRequested);
+    ASSERT_TRUE(boxes->Boxes.empty());
+    EXPECT_EQ(static_cast<uint32_t>(FrameCounter), 0x8000000Bu);
+
+    form->tmr.MayProcess = true;
+    form->tmr.SetMayRender(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    form->tmr.IdlePass();
+    EXPECT_EQ(static_cast<uint32_t>(FrameCounter), 0x8000000Bu);
+
+    for (uint32_t step = 1; step <= 3; ++step) {
+        form->tmrProcess();
+        EXPECT_EQ(static_cast<uint32_t>(FrameCounter), 0x8000000Bu + step);
+    }
+    form->tmrRender();
+    EXPECT_EQ(static_cast<uint32_t>(FrameCounter), 0x8000000Eu);
+    FrameCounter = INT32_MAX;
+    form->tmrProcess();
+    EXPECT_EQ(FrameCounter, INT32_MIN);
+
+    OggPlayer.reset();
+    Samples.clear();
+    Models.clear();
+    SetSoundBackend(nullptr);
 }
