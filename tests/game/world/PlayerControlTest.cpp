@@ -244,3 +244,18 @@ TEST_F(TPlayerControl, ShowMissionTogglesThePanelEvenWhileTheTankDies)
     ControlPlayerTank();
     EXPECT_TRUE(panel.IsShown());
 }
+
+TEST_F(TPlayerControl, TheKeysWaitUntilTheTankHasRisenAndStopWhenItDies)
+{
+    tank->SpawnCountdown = 5;
+    Hold({kRight});
+    Ticks(5);
+    EXPECT_DOUBLE_EQ(tank->X, 4.5);
+    Ticks(1);
+    EXPECT_GT(tank->X, 4.5);
+
+    tank->Wreck();
+    const double x = tank->X;
+    Ticks(3);
+    EXPECT_DOUBLE_EQ(tank->X, x);
+}
