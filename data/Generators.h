@@ -9,3 +9,6 @@ void GenerateTextures(const std::string& dataDir);
 void GenerateModels(const std::string& dataDir);
 void GenerateSamples(const std::string& dataDir);
 void GenerateMusic(const std::string& dataDir);
+
+// The game's own level set, written into the given Levels folder.
+void GenerateLevelSet(const std::string& levelsDir);

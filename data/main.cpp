@@ -1,4 +1,5 @@
-// Writes the whole data set: zarvok_datagen <Data folder>.
+// Writes the whole data set: zarvok_datagen <Data folder>. The level set goes
+// into the Levels folder beside it.
 #include "Generators.h"
 #include "Parallel.h"
 
@@ -18,6 +19,12 @@ int main(int argc, char** argv)
     const std::string dir = std::string(argv[1]) + "/";
     try {
         std::filesystem::create_directories(dir);
+        std::filesystem::path data = std::filesystem::absolute(argv[1]).lexically_normal();
+        if (!data.has_filename())
+            data = data.parent_path();
+        const std::filesystem::path levels = data.parent_path() / "Levels";
+        std::filesystem::create_directories(levels);
+        GenerateLevelSet(levels.string() + "/");
         const std::function<void(const std::string&)> parts[] = {GenerateTextures, GenerateModels,
                                                                  GenerateSamples, GenerateMusic};
         RunInParallel(std::size(parts), [&](size_t i) { parts[i](dir); });
