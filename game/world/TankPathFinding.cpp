@@ -44,6 +44,35 @@ namespace {
 int32_t GridWidth(const Tmapa& map) { return map.Width < kPathGridSize ? map.Width : kPathGridSize; }
 int32_t GridHeight(const Tmapa& map) { return map.Height < kPathGridSize ? map.Height : kPathGridSize; }
 
+// Tmapa::IsPassable for the wave (MinesPass and ObstaclesBlock clear), read
+// straight from the cell: every search asks it of every cell of the map, and
+// the call through the bounds-checked query cost more than the search.
+inline bool StopsTheWave(const TMapCell& c, bool flying, bool checkOccupied)
+{
+    const bool pit = c.Kind == ckVoid || c.Kind == ckGrate;
+    const bool ground = c.Kind == ckFloor || (pit && c.GrateHeight == 0.0);
+    if (!ground && !(flying && pit))
+        return true;
+    switch (c.Object) {
+    case moNone:
+    case moBase:
+    case moCrate:
+        break;
+    case moMine:
+        if (!flying)
+            return true;
+        break;
+    default:
+        return true;
+    }
+    return checkOccupied && c.Occupied != 0;
+}
+
+// Cell keys of the wave lists: row * 64 + column keeps row order and needs
+// no division to split.
+constexpr int32_t kKeyShift = 6;
+static_assert(kPathGridSize <= (1 << kKeyShift), "a row fits in a key's column bits");
+
 } // namespace
 
 int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOccupied)
@@ -56,16 +85,23 @@ int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOcc
     if (tx >= w || ty >= h)
         return -1;
 
-    ResetPathGrid();
     const int32_t sx = CellX();
     const int32_t sy = CellY();
 
     // Mines and (when asked) tanks stop the wave; crates do not, so a tank
-    // plans through a crate it will shoot away.
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            if (!Map->IsPassable(x, y, Flying, checkOccupied, false, false))
-                PathGrid[y][x] = kPathBlocked;
+    // plans through a crate it will shoot away. Cells off the map stay
+    // unreached, as in a reset grid.
+    for (int32_t y = 0; y < kPathGridSize; ++y) {
+        int32_t* row = PathGrid[y];
+        int32_t x = 0;
+        if (y < h) {
+            const TMapCell* cells = Map->Rows[static_cast<size_t>(y)].data();
+            for (; x < w; ++x)
+                row[x] = StopsTheWave(cells[x], Flying, checkOccupied) ? kPathBlocked : kPathUnreached;
+        }
+        for (; x < kPathGridSize; ++x)
+            row[x] = kPathUnreached;
+    }
     PathGrid[ty][tx] = 1;
 
     // The sweeps, done without sweeping: in the sweep of wave W exactly the
@@ -76,25 +112,24 @@ int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOcc
     // cells before the start in row order (and from the start itself when it
     // already held W). Fields, lengths and partial fields are those of the
     // sweeps; the cost is one visit per cell instead of one per cell and wave.
-    static_assert(kPathGridSize * kPathGridSize < 65536, "cell keys fit in 16 bits");
     uint16_t frontier[kPathGridSize * kPathGridSize];
     uint16_t next[kPathGridSize * kPathGridSize];
     int32_t frontierCount = 0;
     int32_t nextCount = 0;
-    frontier[frontierCount++] = static_cast<uint16_t>(ty * w + tx);
+    frontier[frontierCount++] = static_cast<uint16_t>((ty << kKeyShift) + tx);
     const bool startOnGrid = sx >= 0 && sy >= 0 && sx < w && sy < h;
-    const int32_t startKey = startOnGrid ? sy * w + sx : -1;
+    const int32_t startKey = startOnGrid ? (sy << kKeyShift) + sx : -1;
 
     auto spread = [&](int32_t key, int32_t label) {
-        const int32_t x = key % w;
-        const int32_t y = key / w;
+        const int32_t x = key & ((1 << kKeyShift) - 1);
+        const int32_t y = key >> kKeyShift;
         if (x + 1 < w && PathGrid[y][x + 1] == kPathUnreached) {
             PathGrid[y][x + 1] = label;
             next[nextCount++] = static_cast<uint16_t>(key + 1);
         }
         if (y + 1 < h && PathGrid[y + 1][x] == kPathUnreached) {
             PathGrid[y + 1][x] = label;
-            next[nextCount++] = static_cast<uint16_t>(key + w);
+            next[nextCount++] = static_cast<uint16_t>(key + (1 << kKeyShift));
         }
         if (x > 0 && PathGrid[y][x - 1] == kPathUnreached) {
             PathGrid[y][x - 1] = label;
@@ -102,7 +137,7 @@ int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOcc
         }
         if (y > 0 && PathGrid[y - 1][x] == kPathUnreached) {
             PathGrid[y - 1][x] = label;
-            next[nextCount++] = static_cast<uint16_t>(key - w);
+            next[nextCount++] = static_cast<uint16_t>(key - (1 << kKeyShift));
         }
     };
 

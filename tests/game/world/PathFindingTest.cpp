@@ -109,7 +109,7 @@ TEST(PathSearch, AgreesWithWholeSweepsOnRandomMaps)
         seed = seed * 1103515245u + 12345u;
         return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
     };
-    const char kCells[] = "......#m c=_";
+    const char kCells[] = "......#m c=_b1o";
     for (int32_t round = 0; round < 2000; ++round) {
         const int32_t width = 1 + next(12);
         const int32_t height = 1 + next(12);
