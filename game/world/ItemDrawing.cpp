@@ -56,4 +56,7 @@ void DrawItems()
         glPopMatrix();
     }
     ResetTextureMatrix();
+    // The box list binds the atlas; what is drawn after the items expects
+    // texturing off.
+    DisableTexturing();
 }

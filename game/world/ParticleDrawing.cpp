@@ -97,6 +97,9 @@ void TParticle::Draw()
         break;
     }
     glPopMatrix();
+    // The pieces' lists and textures leave texturing on; what is drawn after
+    // the particles expects it off.
+    DisableTexturing();
 }
 
 void DrawParticles()
