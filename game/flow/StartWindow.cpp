@@ -341,7 +341,8 @@ bool TFormStart::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Escape)
             return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (edDodaj->hasFocus())
+            // The key arrives at the control that has the focus.
+            if (watched == edDodaj)
                 btnDodajClick();
             else if (btnOK->isEnabled())
                 btnOKClick();

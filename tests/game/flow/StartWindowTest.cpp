@@ -1,0 +1,201 @@
+#include "StartWindow.h"
+
+#include "Globals.h"
+#include "MapSets.h"
+#include "Profile.h"
+#include "SettingsStore.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_flow";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct TStartWindowFixture : ::testing::Test {
+    TTempFolder folder;
+    std::unique_ptr<TFormStart> form;
+    int confirmed = 0;
+
+    void SetUp() override
+    {
+        App();
+        std::filesystem::create_directory("Profiles");
+        std::filesystem::create_directory("Levels");
+        Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
+        BuildMapSetList();
+        Profil = std::make_unique<TProfil>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Profil.reset();
+        Config.reset();
+        ProfileNames.clear();
+    }
+    // The list skips files of a byte or less.
+    void AddProfileFile(const std::string& name) { std::ofstream("Profiles/" + name + ".zrvkprof") << "[Player]\n"; }
+    void MakeChooser()
+    {
+        form = std::make_unique<TFormStart>();
+        form->OnProfileConfirmed = [this] { ++confirmed; };
+        form->WyborProfilu();
+    }
+    QStringList Listed() const
+    {
+        QStringList items;
+        for (int i = 0; i < form->cmbProfil->count(); ++i)
+            items << form->cmbProfil->itemText(i);
+        return items;
+    }
+    bool Add(const QString& text)
+    {
+        const int before = form->cmbProfil->count();
+        form->edDodaj->setText(text);
+        form->btnDodajClick();
+        return form->cmbProfil->count() == before + 1;
+    }
+};
+
+} // namespace
+
+TEST_F(TStartWindowFixture, ListsProfilesAlphabeticallyWithoutRegardToCase)
+{
+    AddProfileFile("bob");
+    AddProfileFile("Anna");
+    AddProfileFile("alice");
+    MakeChooser();
+    EXPECT_EQ(Listed(), (QStringList{"alice", "Anna", "bob"}));
+    EXPECT_EQ(form->cmbProfil->currentIndex(), 0);
+    EXPECT_EQ(form->lbUser->text(), "alice");
+    EXPECT_TRUE(form->btnOK->isEnabled());
+}
+
+TEST_F(TStartWindowFixture, AddsTrimmedNamesAndRefusesUnusableOnes)
+{
+    MakeChooser();
+    EXPECT_FALSE(form->btnOK->isEnabled());
+    EXPECT_TRUE(Add("  Zoe \t"));
+    EXPECT_EQ(Listed(), QStringList{"Zoe"});
+    EXPECT_TRUE(form->edDodaj->text().isEmpty());
+    EXPECT_TRUE(Add(QString::fromUtf8("Łukasz")));
+    EXPECT_EQ(Config->ReadInteger("Profiles", "SelectedProfile", -1), 1); // after "Zoe"
+    EXPECT_EQ(form->lbUser->text(), QString::fromUtf8("Łukasz"));
+
+    for (const char* refused : {"", "   ", "zoe", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b",
+                                "..", "."}) {
+        EXPECT_FALSE(Add(QString::fromUtf8(refused))) << refused;
+    }
+    EXPECT_FALSE(Add(QString::fromUtf8("名前"))) << "not drawable by the game's font";
+    EXPECT_FALSE(Add(QString(65, 'x')));
+    EXPECT_TRUE(Add(QString(64, 'x')));
+    EXPECT_EQ(form->edDodaj->text(), "");
+}
+
+TEST_F(TStartWindowFixture, RemovesOnlyAfterYesAndForThisRunOnly)
+{
+    AddProfileFile("alpha");
+    AddProfileFile("beta");
+    Config->WriteInteger("Profiles", "SelectedProfile", 1);
+    MakeChooser();
+    EXPECT_EQ(form->lbUser->text(), "beta");
+
+    TRecordingMessageBoxes boxes;
+    form->btnUsunClick(); // answered "No"
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, "Question");
+    EXPECT_EQ(boxes.Boxes[0].Text, "Do you want to remove beta ?");
+    EXPECT_EQ(boxes.Boxes[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(Listed(), (QStringList{"alpha", "beta"}));
+
+    boxes.Answers.push_back(TMsgResult::Yes);
+    form->btnUsunClick();
+    EXPECT_EQ(Listed(), QStringList{"alpha"});
+    // The choice pointed past the shortened list.
+    EXPECT_EQ(Config->ReadInteger("Profiles", "SelectedProfile", -1), 0);
+    EXPECT_TRUE(std::filesystem::exists("Profiles/beta.zrvkprof"));
+}
+
+TEST_F(TStartWindowFixture, ConfirmingLoadsTheProfileAndRemembersTheChoice)
+{
+    AddProfileFile("alpha");
+    AddProfileFile("beta");
+    MakeChooser();
+    form->cmbProfil->setCurrentIndex(1);
+    form->chkZapamietaj->setChecked(true);
+    form->btnOKClick();
+    EXPECT_TRUE(form->OkPressed);
+    EXPECT_FALSE(form->QuitRequested);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(Profil->Name, "beta");
+    EXPECT_EQ(Config->ReadInteger("Profiles", "SelectedProfile", -1), 1);
+    EXPECT_TRUE(Config->ReadBoolean("Profiles", "RememberLastProfile", false));
+}
+
+TEST_F(TStartWindowFixture, RememberedChoiceConfirmsOnlyWhenItSelectsAProfile)
+{
+    struct Case {
+        std::vector<std::string> files;
+        int selected;
+        bool confirms;
+    };
+    const std::vector<Case> cases = {
+        {{"alpha", "beta"}, 1, true},
+        {{}, 0, false},          // nothing to confirm: the chooser is shown
+        {{"alpha"}, 3, false},   // the remembered position selects nothing
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("Profiles");
+        std::filesystem::create_directory("Profiles");
+        for (const std::string& f : c.files)
+            AddProfileFile(f);
+        Config->WriteBoolean("Profiles", "RememberLastProfile", true);
+        Config->WriteInteger("Profiles", "SelectedProfile", c.selected);
+        confirmed = 0;
+        MakeChooser();
+        EXPECT_EQ(form->OkPressed, c.confirms) << c.files.size() << " " << c.selected;
+        EXPECT_EQ(confirmed, c.confirms ? 1 : 0);
+    }
+}
+
+TEST_F(TStartWindowFixture, KeysDoOnlyWhatTheFormSays)
+{
+    AddProfileFile("alpha");
+    MakeChooser();
+    form->show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->cmbProfil, &escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->QuitRequested);
+
+    form->edDodaj->setFocus();
+    form->edDodaj->setText("gamma");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->edDodaj, &enter);
+    EXPECT_EQ(Listed(), (QStringList{"alpha", "gamma"}));
+    EXPECT_FALSE(form->OkPressed);
+
+    form->btnZamknijClick();
+    EXPECT_TRUE(form->QuitRequested);
+    EXPECT_FALSE(form->OkPressed);
+}
