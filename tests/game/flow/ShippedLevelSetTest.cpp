@@ -114,8 +114,9 @@ TEST_F(ShippedLevelSetTest, EveryStageIsValidAndEveryMissionKindIsThere)
                 EXPECT_TRUE(c.Kind >= ckVoid && c.Kind <= ckGrate);
                 EXPECT_TRUE(c.Object >= moNone && c.Object <= moCrate);
                 const bool edge = x == 0 || y == 0 || x == map.Width - 1 || y == map.Height - 1;
-                if (edge)
+                if (edge) {
                     EXPECT_TRUE(c.Kind == ckWall && c.HitPoints >= kIndestructible) << "closed border";
+                }
                 if (c.Object == moBase || c.Object == moBuilding) {
                     EXPECT_TRUE(c.ObjectTeam >= 0 && c.ObjectTeam < stage.TeamCount);
                     EXPECT_EQ(c.Kind, ckFloor);
@@ -145,20 +146,22 @@ TEST_F(ShippedLevelSetTest, EveryStageIsValidAndEveryMissionKindIsThere)
 
         // Every objective can be met: a stage without one would be won at once.
         EXPECT_TRUE(stage.KillsNeeded > 0 || stage.GoldNeeded > 0 || stage.DestroyBuildings || stage.DefendBuildings);
-        if (stage.DefendBuildings)
+        if (stage.DefendBuildings) {
             EXPECT_TRUE(stage.KillsNeeded > 0 || stage.GoldNeeded > 0 || stage.DestroyBuildings)
                 << "defending alone ends the stage in its first tick";
+            EXPECT_GT(ownBuildings, 0);
+        }
         if (stage.KillsNeeded > 0) {
             EXPECT_GE(stage.EnemiesToSpawn, stage.KillsNeeded);
             EXPECT_GE(stage.MaxEnemiesAlive, 1);
             EXPECT_GT(enemyBases, 0);
         }
-        if (stage.DestroyBuildings)
+        if (stage.DestroyBuildings) {
             EXPECT_GT(enemyBuildings, 0);
-        if (stage.DefendBuildings)
-            EXPECT_GT(ownBuildings, 0);
-        if (stage.GoldNeeded > 0)
+        }
+        if (stage.GoldNeeded > 0) {
             EXPECT_GE(stage.GoldToPlace + CountGold(true), stage.GoldNeeded);
+        }
 
         kills |= stage.KillsNeeded > 0 && !stage.Boss;
         destroy |= stage.DestroyBuildings;
