@@ -2,6 +2,7 @@
 // fixture seeds the generator, so every run draws the same numbers.
 #include "game/WorldFixture.h"
 
+#include "Item.h"
 #include "Projectile.h"
 #include "Tank.h"
 
@@ -230,7 +231,7 @@ TEST(Flight, AShieldedTankDoesNotFlee)
 
 struct TGunnerCase {
     const char* Name;
-    std::string Corridor; // row 1 of the map, the gunner at column 1: 'E' marks an enemy tank
+    std::string Corridor; // row 1 of the map, the gunner at column 1: 'E' an enemy tank, 'A' an ally
     int32_t WallHitPoints; // for '#' cells in the corridor
     bool Fires;
 };
@@ -246,9 +247,10 @@ TEST_P(Gunner, FiresOnlyAlongAClearLine)
     const TGunnerCase c = GetParam();
     std::string corridor = c.Corridor;
     int32_t enemyX = -1;
+    int32_t allyX = -1;
     for (size_t i = 0; i < corridor.size(); ++i)
-        if (corridor[i] == 'E') {
-            enemyX = static_cast<int32_t>(i);
+        if (corridor[i] == 'E' || corridor[i] == 'A') {
+            (corridor[i] == 'E' ? enemyX : allyX) = static_cast<int32_t>(i);
             corridor[i] = '.';
         }
     const std::string border(corridor.size(), 'X');
@@ -261,10 +263,10 @@ TEST_P(Gunner, FiresOnlyAlongAClearLine)
     gunner->Mobile = false;
     gunner->TurnRate = 2.0;
     gunner->SetupWeapon();
-    if (enemyX >= 0) {
-        TCzolg* enemy = AddTank(world.Game(), enemyX, 1, 1);
-        enemy->MarkCell();
-    }
+    if (enemyX >= 0)
+        AddTank(world.Game(), enemyX, 1, 1)->MarkCell();
+    if (allyX >= 0)
+        AddTank(world.Game(), allyX, 1, 0)->MarkCell();
 
     for (int32_t tick = 0; tick < 600; ++tick)
         gunner->Update();
@@ -285,11 +287,139 @@ INSTANTIATE_TEST_SUITE_P(
                     TGunnerCase{"EnemyPastACrateAndAMine", "X.mcE.X", 100, true},
                     TGunnerCase{"EnemyBehindAWall", "X..#E.X", 100, false},
                     TGunnerCase{"EnemyBehindABuilding", "X..1E.X", 100, false},
+                    TGunnerCase{"EnemyBehindAnAlly", "X..AE.X", 100, false},
                     TGunnerCase{"BarrelInClearLine", "X...o.X", 100, true},
                     TGunnerCase{"BarrelBehindAMine", "X..mo.X", 100, false},
                     TGunnerCase{"WeakWall", "X...#.X", 10, true},
                     TGunnerCase{"SoundWall", "X...#.X", 11, false}),
     [](const testing::TestParamInfo<TGunnerCase>& info) { return std::string(info.param.Name); });
+
+struct TGrenadeCase {
+    const char* Name;
+    bool Boss;
+    int32_t Distance;
+    bool Grenade;
+};
+
+void PrintTo(const TGrenadeCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrenadeThrow : public testing::TestWithParam<TGrenadeCase> {};
+
+// An enemy of the player, turret aligned east on its target in a corridor.
+TEST_P(GrenadeThrow, OnABossStageAtFourToSixCells)
+{
+    const TGrenadeCase c = GetParam();
+    TWorldFixture world({"XXXXXXXXXX", "X........X", "XXXXXXXXXX"});
+    world.Game().Stage->Boss = c.Boss;
+    TCzolg* tank = AddTank(world.Game(), 1, 1, 1, 1);
+    TCzolg* target = AddTank(world.Game(), 1 + c.Distance, 1, 0);
+    target->MarkCell();
+    tank->TargetTank = target;
+    tank->Grenades = 3;
+    tank->Reload = 0;
+    tank->TurretDecision();
+    ASSERT_EQ(world.Game().Projectiles.Count(), 1);
+    EXPECT_EQ(world.Game().Projectiles[0]->Kind == prGrenade, c.Grenade);
+    EXPECT_EQ(tank->Grenades, c.Grenade ? 2 : 3);
+    EXPECT_EQ(tank->Idle, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrenadeThrow,
+                         testing::Values(TGrenadeCase{"BossThree", true, 3, false},
+                                         TGrenadeCase{"BossFour", true, 4, true},
+                                         TGrenadeCase{"BossSix", true, 6, true},
+                                         TGrenadeCase{"BossSeven", true, 7, false}),
+                         [](const testing::TestParamInfo<TGrenadeCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(GrenadeThrow, ElsewhereOnceInTenDecisions)
+{
+    TWorldFixture world({"XXXXXXXXXX", "X........X", "XXXXXXXXXX"});
+    TCzolg* tank = AddTank(world.Game(), 1, 1, 1, 1);
+    TCzolg* target = AddTank(world.Game(), 6, 1, 0);
+    target->MarkCell();
+    tank->TargetTank = target;
+    int32_t grenades = 0;
+    for (int32_t i = 0; i < 300; ++i) {
+        tank->Grenades = 3;
+        tank->Reload = 0;
+        tank->TurretTarget = 90;
+        tank->TurretDecision();
+        grenades += tank->Grenades == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(world.Game().Projectiles.Count(), 300);
+    EXPECT_GT(grenades, 10);
+    EXPECT_LT(grenades, 60);
+}
+
+struct TGoldCase {
+    const char* Name;
+    bool GoldMission;
+    int32_t BaseSteps; // the own base lies this many cells east of the tank
+    int32_t Gold;      // carried, of a load capacity of 3
+    bool GoldOnMap;
+    bool HeadsHome;
+};
+
+void PrintTo(const TGoldCase& c, std::ostream* os) { *os << c.Name; }
+
+class GoldRun : public testing::TestWithParam<TGoldCase> {};
+
+TEST_P(GoldRun, HeadsForTheBaseWhenNearOrFullOrNothingIsLeft)
+{
+    const TGoldCase c = GetParam();
+    const std::string border(static_cast<size_t>(c.BaseSteps + 3), 'X');
+    std::string corridor = "X" + std::string(static_cast<size_t>(c.BaseSteps + 1), '.') + "X";
+    corridor[static_cast<size_t>(1 + c.BaseSteps)] = 'b';
+    const std::string below = "X" + std::string(static_cast<size_t>(c.BaseSteps + 1), '.') + "X";
+    TWorldFixture world({border, corridor, below, border});
+    world.Game().Stage->GoldNeeded = c.GoldMission ? 5 : 0;
+    TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 1);
+    tank->LoadCapacity = 3;
+    tank->Gold = c.Gold;
+    TPrzedmiot* gold = c.GoldOnMap ? SpawnItem(3, 2, ikGold, world.Game().Map.get(), true, false) : nullptr;
+
+    tank->PlanGoldRun();
+    if (c.HeadsHome) {
+        EXPECT_EQ(tank->GoalX, 1 + c.BaseSteps);
+        EXPECT_EQ(tank->GoalY, 1);
+        EXPECT_EQ(tank->GoalKind, gkDeliverGold);
+        EXPECT_TRUE(tank->HasPath);
+    } else {
+        EXPECT_EQ(tank->GoalX, -1);
+        EXPECT_EQ(tank->GoalKind, gkNone);
+        EXPECT_EQ(tank->TargetItem, c.GoldMission ? gold : nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldRun,
+                         testing::Values(TGoldCase{"NearBaseWithOneUnit", true, 8, 1, true, true},
+                                         TGoldCase{"FarBaseCollectsMore", true, 12, 1, true, false},
+                                         TGoldCase{"FarBaseWhenNoGoldIsLeft", true, 12, 1, false, true},
+                                         TGoldCase{"FarBaseWhenFull", true, 12, 3, true, true},
+                                         TGoldCase{"NoGoldMission", false, 8, 1, true, false}),
+                         [](const testing::TestParamInfo<TGoldCase>& info) { return std::string(info.param.Name); });
+
+TEST(BuildingAttack, OnlyOnStagesWithBuildingsToDefend)
+{
+    for (const bool defend : {false, true}) {
+        TWorldFixture world({"XXXXXXX", "X.....X", "X.0.1.X", "XXXXXXX"});
+        world.Game().Stage->DefendBuildings = defend;
+        TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 1);
+        tank->PlanBuildingAttack();
+        if (defend) {
+            // The enemy's building, not the own one nearer by.
+            EXPECT_EQ(tank->GoalX, 4);
+            EXPECT_EQ(tank->GoalY, 2);
+            EXPECT_EQ(tank->GoalKind, gkAttackBuilding);
+            EXPECT_TRUE(tank->HasPath);
+        } else {
+            EXPECT_EQ(tank->GoalKind, gkNone);
+            EXPECT_FALSE(tank->HasPath);
+        }
+    }
+}
 
 TEST(Gunner, DropsAFriendlyTarget)
 {
