@@ -262,6 +262,149 @@ TEST_F(KonfigTest, AReadOnlyFileIsReportedAndLeftAsItWas)
     EXPECT_EQ(saved.ReadInteger("Sound", "SoundVolume", 0), 20);
 }
 
+// Every option the tool shows comes from the file, and every one goes back
+// to it: a file of each set of values below is shown, changed to the next set
+// and saved. Every option takes both values, and any two of a kind differ
+// somewhere, so none is read from or written to another's place or left at
+// a constant.
+TEST_F(KonfigTest, EveryOptionIsShownFromTheFileAndSavedAfterAChange)
+{
+    struct TValues {
+        bool Fullscreen, Remember, Unpause;
+        int Driver, SoundVolume, MusicVolume, Mode;
+        int Shoot, AltPause;
+    };
+    // Listed in this order, the largest first.
+    const std::vector<TDisplayMode> modes = {{1024, 768, 16, 60}, {800, 600, 32, 75}};
+    const auto file = [&](const TValues& v) {
+        const TDisplayMode& m = modes[v.Mode];
+        const auto flag = [](bool b) { return b ? "1" : "0"; };
+        return Group("Graphics", Option("resx", "Integer", std::to_string(m.Width)) +
+                                     Option("resy", "Integer", std::to_string(m.Height)) +
+                                     Option("bpp", "Integer", std::to_string(m.Bpp)) +
+                                     Option("hz", "Integer", std::to_string(m.Hz)) +
+                                     Option("Fullscreen", "Boolean", flag(v.Fullscreen))) +
+               Group("Sound", Option("Driver", "Integer", std::to_string(v.Driver)) +
+                                  Option("SoundVolume", "Integer", std::to_string(v.SoundVolume)) +
+                                  Option("MusicVolume", "Integer", std::to_string(v.MusicVolume))) +
+               Group("Profiles", Option("RememberLastProfile", "Boolean", flag(v.Remember))) +
+               Group("Other", Option("Unpauseautopause", "Boolean", flag(v.Unpause))) +
+               Group("Keys0", Option("Key8", "Integer", std::to_string(v.Shoot))) +
+               Group("Keys1", Option("Key10", "Integer", std::to_string(v.AltPause)));
+    };
+    const TValues sets[] = {
+        {true, true, true, 0, 3, 7, 0, 44, 57},
+        {false, false, false, 1, 11, 13, 1, 57, -1},
+        {true, false, false, 0, 20, 5, 1, 30, 0},
+        {false, false, true, 1, 0, 25, 0, 2, 200},
+    };
+    for (size_t round = 0; round < std::size(sets); ++round) {
+        const TValues& from = sets[round];
+        const TValues& to = sets[(round + 1) % std::size(sets)];
+        SCOPED_TRACE("from set " + std::to_string(round));
+        WriteConfig(file(from));
+        Open(modes);
+        EXPECT_EQ(Form->chfullscreen->isChecked(), from.Fullscreen);
+        EXPECT_EQ(Form->chZapamietajProfil->isChecked(), from.Remember);
+        EXPECT_EQ(Form->chOdpauzowujAutopauze->isChecked(), from.Unpause);
+        EXPECT_EQ(Form->cbdzwiek->currentIndex(), from.Driver);
+        EXPECT_EQ(Form->TrVolDzw->value(), from.SoundVolume);
+        EXPECT_EQ(Form->TrVolMuz->value(), from.MusicVolume);
+        EXPECT_EQ(Form->cbtrybgraf->currentIndex(), from.Mode);
+        EXPECT_EQ(Form->KeyButton(0, 8)->text().toStdString(), TfrmKonfig::KeyName(from.Shoot));
+        EXPECT_EQ(Form->KeyButton(1, 10)->text().toStdString(), TfrmKonfig::KeyName(from.AltPause));
+
+        Form->chfullscreen->setChecked(to.Fullscreen);
+        Form->chZapamietajProfil->setChecked(to.Remember);
+        Form->chOdpauzowujAutopauze->setChecked(to.Unpause);
+        Form->cbdzwiek->setCurrentIndex(to.Driver);
+        Form->TrVolDzw->setValue(to.SoundVolume);
+        Form->TrVolMuz->setValue(to.MusicVolume);
+        Form->cbtrybgraf->setCurrentIndex(to.Mode);
+        KeyBindings[0][8] = to.Shoot;
+        KeyBindings[1][10] = to.AltPause;
+        Form->btnok->click();
+        EXPECT_FALSE(Form->isVisible());
+
+        TConfig saved("ZRVKconfig.cfg", "");
+        ASSERT_TRUE(saved.Load());
+        const TDisplayMode& m = modes[to.Mode];
+        EXPECT_EQ(saved.ReadInteger("Graphics", "resx", 0), m.Width);
+        EXPECT_EQ(saved.ReadInteger("Graphics", "resy", 0), m.Height);
+        EXPECT_EQ(saved.ReadInteger("Graphics", "bpp", 0), m.Bpp);
+        EXPECT_EQ(saved.ReadInteger("Graphics", "hz", 0), m.Hz);
+        EXPECT_EQ(saved.ReadBoolean("Graphics", "Fullscreen", !to.Fullscreen), to.Fullscreen);
+        EXPECT_EQ(saved.ReadInteger("Sound", "Driver", -5), to.Driver);
+        EXPECT_EQ(saved.ReadInteger("Sound", "SoundVolume", -5), to.SoundVolume);
+        EXPECT_EQ(saved.ReadInteger("Sound", "MusicVolume", -5), to.MusicVolume);
+        EXPECT_EQ(saved.ReadBoolean("Profiles", "RememberLastProfile", !to.Remember), to.Remember);
+        EXPECT_EQ(saved.ReadBoolean("Other", "Unpauseautopause", !to.Unpause), to.Unpause);
+        EXPECT_EQ(saved.ReadInteger("Keys0", "Key8", -5), to.Shoot);
+        EXPECT_EQ(saved.ReadInteger("Keys1", "Key10", -5), to.AltPause);
+        delete Form2;
+        Form.reset();
+    }
+}
+
+// A mode is the file's only when width, height, depth and rate all match:
+// modes of one size that differ only in depth or rate are told apart, and
+// the one selected is saved with all four.
+TEST_F(KonfigTest, TheFilesModeMatchesOnAllFourFields)
+{
+    const std::vector<TDisplayMode> modes = {
+        {1024, 768, 16, 60}, {1024, 768, 32, 60}, {1024, 768, 16, 75}, {1024, 768, 32, 75}, {800, 600, 32, 60}};
+    // Listed: 32 bpp 75 Hz, 32 bpp 60 Hz, 16 bpp 75 Hz, 16 bpp 60 Hz, 800 x 600.
+    const struct {
+        int Bpp, Hz, Selected;
+    } cases[] = {{32, 75, 0}, {32, 60, 1}, {16, 75, 2}, {16, 60, 3}, {24, 60, 0}, {32, 70, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Bpp) + " bpp " + std::to_string(c.Hz) + " Hz");
+        WriteConfig(Group("Graphics", Option("resx", "Integer", "1024") + Option("resy", "Integer", "768") +
+                                          Option("bpp", "Integer", std::to_string(c.Bpp)) +
+                                          Option("hz", "Integer", std::to_string(c.Hz))));
+        Open(modes);
+        EXPECT_EQ(Form->cbtrybgraf->currentIndex(), c.Selected);
+        Form->btnok->click();
+        TConfig saved("ZRVKconfig.cfg", "");
+        ASSERT_TRUE(saved.Load());
+        const TDisplayMode& listed = DisplayModes[c.Selected];
+        EXPECT_EQ(saved.ReadInteger("Graphics", "resx", 0), 1024);
+        EXPECT_EQ(saved.ReadInteger("Graphics", "resy", 0), 768);
+        EXPECT_EQ(saved.ReadInteger("Graphics", "bpp", 0), listed.Bpp);
+        EXPECT_EQ(saved.ReadInteger("Graphics", "hz", 0), listed.Hz);
+        delete Form2;
+        Form.reset();
+    }
+}
+
+// "Restore default keys" puts back both rows, on the buttons and, once
+// saved, in the file.
+TEST_F(KonfigTest, RestoringDefaultKeysCoversBothRowsAndIsSaved)
+{
+    std::vector<int> primary, alternative;
+    for (int action = 0; action < kActionCount; ++action) {
+        primary.push_back(2 + action);       // "1" .. "0", "-", "=", Backspace, Tab
+        alternative.push_back(59 + action % 10); // F1 .. F10
+    }
+    WriteConfig(KeyGroup("Keys0", primary) + KeyGroup("Keys1", alternative));
+    Open();
+    EXPECT_EQ(Form->KeyButton(0, 0)->text().toStdString(), "1");
+    EXPECT_EQ(Form->KeyButton(1, 0)->text().toStdString(), "F1");
+
+    Form->ButPrzywrocDomyslne->click();
+    Form->btnok->click();
+
+    TConfig saved("ZRVKconfig.cfg", "");
+    ASSERT_TRUE(saved.Load());
+    for (int row = 0; row < 2; ++row)
+        for (int action = 0; action < kActionCount; ++action) {
+            SCOPED_TRACE("row " + std::to_string(row) + ", " + ActionNames[action]);
+            EXPECT_EQ(Form->KeyButton(row, action)->text().toStdString(),
+                      TfrmKonfig::KeyName(kDefaultKeys[row][action]));
+            EXPECT_EQ(saved.ReadInteger(KeyGroupName(row), KeyOptionName(action), -5), kDefaultKeys[row][action]);
+        }
+}
+
 TEST(KeyNames, NamesOfScanCodes)
 {
     const std::pair<int, const char*> cases[] = {
