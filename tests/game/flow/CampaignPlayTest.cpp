@@ -1,0 +1,107 @@
+// The shipped level set played by the running game with the tank a new
+// profile starts with (NORMAL, BALL, tech level 6), driven by the computer
+// control instead of keys: every stage's mission can be won with it.
+#include "Camera.h"
+#include "Captions.h"
+#include "Delphi.h"
+#include "Game.h"
+#include "InfoScreen.h"
+#include "Map.h"
+#include "MapSets.h"
+#include "Player.h"
+#include "Profile.h"
+#include "Tank.h"
+#include "support/WorkingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+class CampaignPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* dir = std::getenv("ZARVOK_GAME_DIR");
+        ASSERT_NE(dir, nullptr) << "ZARVOK_GAME_DIR names the built game folder";
+        Folder.emplace(dir);
+        BuildMapSetList();
+        ASSERT_GE(MapSets.size(), 2u);
+        ASSERT_EQ(MapSets[0].Name, "Campaign");
+        // A new profile, without a profile file.
+        Profil = std::make_unique<TProfil>();
+        Profil->MapSetIndex = 0;
+        Profil->MaxLevel = 1;
+        Profil->TechLevel = 6;
+    }
+
+    void TearDown() override
+    {
+        FreeGame();
+        InfoScreen.reset();
+        Profil.reset();
+        MapSets.clear();
+    }
+
+    static void FreeGame()
+    {
+        TGra* game = Gra;
+        Gra = nullptr;
+        delete game;
+    }
+
+    // Plays stage n from a fixed seed until its outcome is decided or the
+    // lives run out (at most ten minutes of game time); true on a success.
+    bool Play(int32_t n, uint32_t seed)
+    {
+        FreeGame();
+        Profil->StartingLevel = n;
+        Gra = new TGra();
+        Gra->Map = std::make_unique<Tmapa>();
+        Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName());
+        // The game seeds itself from the clock: load the stage again.
+        RandSeed = seed;
+        Gra->LoadLevel(Gra->Map.get(), LevelPath(Profil->GetMapSetFileName()));
+        InfoScreen.reset();
+        Gra->GameInfoScreen.reset();
+
+        const TEtap& stage = *Gra->Stage;
+        for (int32_t tick = 0; tick < 60 * 60 * 10 && !stage.Resolved && !Gra->IsGameOver(); ++tick) {
+            if (TCzolg* tank = Gra->Player->Tank) {
+                tank->PlayerControlled = false;
+                // The computer goes for buildings only where it defends its
+                // own; here it does what a player would.
+                if (stage.DestroyBuildings && !tank->HasPath && !tank->TargetTank) {
+                    int32_t x = -1, y = -1;
+                    if (tank->FindNearestObject(moBuilding, 100, x, y, -1, true, tank->Team) >= 0) {
+                        tank->GoalX = x;
+                        tank->GoalY = y;
+                        tank->GoalKind = gkAttackBuilding;
+                        tank->HasPath = true;
+                    }
+                }
+            }
+            Gra->Update();
+        }
+        return stage.Resolved && stage.Success;
+    }
+
+    std::optional<TWorkingFolder> Folder;
+};
+
+TEST_F(CampaignPlayTest, EveryStageIsWonByTheStartingTank)
+{
+    for (int32_t n = 1; n <= MapSets[0].LevelCount; ++n) {
+        SCOPED_TRACE(testing::Message() << "stage " << n);
+        // The computer is a weaker driver than a player: one lost run out of
+        // three proves nothing, two would.
+        int32_t wins = 0;
+        for (const uint32_t seed : {1u, 2u, 3u})
+            wins += Play(n, seed);
+        EXPECT_GE(wins, 2);
+    }
+}
+
+} // namespace
