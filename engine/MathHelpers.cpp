@@ -73,10 +73,14 @@ void TurnTowards(double& angle, double target, double step)
                 angle = target;
         }
     }
-    if (angle >= 360)
+    if (angle >= 360) {
         angle -= 360;
-    else if (angle < 0)
+    } else if (angle < 0) {
         angle += 360;
+        // A hair below 0 rounds up to exactly 360 here.
+        if (angle >= 360)
+            angle -= 360;
+    }
 }
 
 double FloatMod(double a, double b) { return a - static_cast<double>(Trunc(a / b)) * b; }
