@@ -6,7 +6,9 @@
 //   build/bench/world_bench --benchmark_format=json
 //
 // Targets: FindPath under 20 us, WorldUpdate under 0.25 ms, DrawStage under
-// 4 ms.
+// 4 ms; ProcessStep (one whole process step of the running game on that
+// stage) under 0.25 ms, DrawFrame (the whole frame with its overlays, as the
+// main loop renders it) under 4 ms.
 #include "Camera.h"
 #include "Captions.h"
 #include "Delphi.h"
@@ -15,6 +17,7 @@
 #include "Globals.h"
 #include "Item.h"
 #include "MainForm.h"
+#include "MainLoop.h"
 #include "Map.h"
 #include "Particle.h"
 #include "Player.h"
@@ -26,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -245,6 +249,92 @@ void BM_DrawStage(benchmark::State& state)
     Config.reset();
 }
 BENCHMARK(BM_DrawStage)->Name("DrawStage/BusyStage800x600")->Unit(benchmark::kMillisecond);
+
+// The busy stage as a running game plays it: a player with lives to spare and
+// a mission that can be neither won nor lost, so every step is one of play.
+void KeepPlaying(TGra& game)
+{
+    TEtap& stage = *game.Stage;
+    stage.KillsNeeded = INT32_MAX;
+    stage.GoldNeeded = 0;
+    stage.GoldMission = false;
+    stage.DefendBuildings = false;
+    stage.DestroyBuildings = false;
+    game.Lives = 3;
+    game.LevelCount = 999;
+    game.GameInfoScreen.reset();
+}
+
+void BM_ProcessStep(benchmark::State& state)
+{
+    TBusyStage stage;
+    TGra& game = *stage.Bench.Game;
+    KeepPlaying(game);
+    using TClock = std::chrono::steady_clock;
+    int64_t tanks = 0;
+    int64_t particles = 0;
+    for (auto _ : state) {
+        tanks += game.Tanks.Count();
+        particles += game.Particles.Count();
+        const auto start = TClock::now();
+        game.Update();
+        state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+        FrameCounter = AddWrap(FrameCounter, 1);
+        game.Lives = 3;
+        stage.TopUp();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tanks"] = static_cast<double>(tanks) / n;
+    state.counters["particles"] = static_cast<double>(particles) / n;
+}
+BENCHMARK(BM_ProcessStep)->Name("ProcessStep/BusyStage30Tanks")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawFrame(benchmark::State& state)
+{
+    std::error_code error;
+    std::filesystem::current_path(ZARVOK_GAME_DIR, error);
+    if (error) {
+        state.SkipWithError("no game folder with the data set");
+        return;
+    }
+    Config = std::make_unique<TConfig>("bench-unused.cfg", "");
+    Config->WriteInteger("Graphics", "resx", 800);
+    Config->WriteInteger("Graphics", "resy", 600);
+    QuitRequested = false;
+    auto form = std::make_unique<TfrmCzolgi>();
+    form->SetupDisplay();
+    if (QuitRequested || GameWindow == nullptr) {
+        state.SkipWithError("no GL context (run under xvfb-run)");
+        form.reset();
+        Config.reset();
+        return;
+    }
+    MainLoopHooks.Render = RenderScreens;
+    {
+        TBusyStage stage;
+        TGra& game = *stage.Bench.Game;
+        KeepPlaying(game);
+        // Some play first: the camera settles, the heads-up display rises, a
+        // caption shows.
+        for (int32_t i = 0; i < 200; ++i) {
+            game.Update();
+            stage.TopUp();
+        }
+        game.ShowMessage("Level 12", 100);
+
+        for (auto _ : state) {
+            PaintFrame();
+            glFinish();
+        }
+        state.counters["width"] = ScreenWidth;
+        state.counters["height"] = ScreenHeight;
+        state.counters["particles"] = game.Particles.Count();
+    }
+    MainLoopHooks.Render = nullptr;
+    form.reset();
+    Config.reset();
+}
+BENCHMARK(BM_DrawFrame)->Name("DrawFrame/BusyStage800x600")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
