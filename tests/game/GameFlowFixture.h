@@ -12,13 +12,16 @@
 #include "Game.h"
 #include "Globals.h"
 #include "InfoScreen.h"
+#include "Item.h"
 #include "KeyBindings.h"
 #include "MainLoop.h"
 #include "Map.h"
 #include "MapSets.h"
+#include "Particle.h"
 #include "Player.h"
 #include "PowerInput.h"
 #include "Profile.h"
+#include "Projectile.h"
 #include "SettingsStore.h"
 #include "Tank.h"
 #include "TitleScreen.h"
@@ -72,6 +75,13 @@ public:
         Gra = new TGra();
         Gra->Map = std::make_unique<Tmapa>();
         Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName());
+        // A generated map keeps some values of the cells it is made over, so
+        // the stage is made again on a new map.
+        Gra->Tanks.Clear();
+        Gra->Projectiles.Clear();
+        Gra->Items.Clear();
+        Gra->Particles.Clear();
+        Gra->Map = std::make_unique<Tmapa>();
         RandSeed = seed;
         TankIdCounter = 0;
         Gra->LoadLevel(Gra->Map.get(), "");
