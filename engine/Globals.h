@@ -30,6 +30,7 @@ struct TMainLoopHooks {
     std::function<void()> AppActivate;
     std::function<void()> AppDeactivate;
     std::function<void()> SaveProfile;   // the first half of SaveAll
+    std::function<void()> LoadGame;      // the loading step's map sets, profile and title screen
 };
 extern TMainLoopHooks MainLoopHooks;
 

@@ -47,6 +47,8 @@ void TfrmCzolgi::Loading()
     LoadKeyBindings();
     SetupDisplay();
     InitSound();
+    if (MainLoopHooks.LoadGame)
+        MainLoopHooks.LoadGame();
     Inp.Initialize(FKeyboard.get());
     SetActionKeyboard(&Inp);
     FrameCounter = kFrameCounterStart;
@@ -121,7 +123,9 @@ int TfrmCzolgi::Run()
     return 0;
 }
 
-int RunGame()
+void TfrmCzolgi::Close() { PostQuitMessage(); }
+
+int RunGame(const TStartUpHooks& startUp)
 {
     // Division by zero and invalid operations give infinities and NaN for
     // the whole run: the default environment masks every exception.
@@ -130,15 +134,26 @@ int RunGame()
         TfrmCzolgi form;
         frmCzolgi = &form;
         form.FormCreate();
+        if (startUp.ShowSplash)
+            startUp.ShowSplash();
         form.Loading();
         if (QuitRequested) {
             frmCzolgi = nullptr;
             return 1;
         }
-        // The profile chooser switches the loop on once a profile is
-        // confirmed; until it exists the game runs straight after loading.
-        form.tmr.MayProcess = true;
-        form.tmr.SetMayRender(true);
+        if (startUp.ChooseProfile) {
+            // Confirming a profile switches the loop on; closing the chooser
+            // instead ends the program without saving anything.
+            if (!startUp.ChooseProfile()) {
+                frmCzolgi = nullptr;
+                return 0;
+            }
+        } else {
+            form.tmr.MayProcess = true;
+            form.tmr.SetMayRender(true);
+        }
+        if (startUp.BeforeLoop)
+            startUp.BeforeLoop();
         const int code = form.Run();
         frmCzolgi = nullptr;
         return code;

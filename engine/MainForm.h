@@ -6,6 +6,7 @@
 #include "PowerTimer.h"
 #include "SdlPlatform.h"
 
+#include <functional>
 #include <memory>
 
 class TGameWindow;
@@ -30,6 +31,8 @@ public:
     void tmrAppDeactivate();
     void FormResize();
     void FormClose();
+    // Ends the message loop, as closing the window does.
+    void Close();
 
     TPowerInput Inp;
     TSdlClock Clock;
@@ -49,5 +52,14 @@ void RenderFrame();
 // Saves the profile, then the settings file.
 void SaveAll();
 
+// The start window's part of start-up, installed by the program entry:
+// the splash before loading, the profile choice after it (false when the
+// program is to end) and the last step before the message loop.
+struct TStartUpHooks {
+    std::function<void()> ShowSplash;
+    std::function<bool()> ChooseProfile;
+    std::function<void()> BeforeLoop;
+};
+
 // The program entry: returns the process's exit code.
-int RunGame();
+int RunGame(const TStartUpHooks& startUp = {});

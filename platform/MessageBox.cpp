@@ -6,7 +6,12 @@ namespace {
 IMessageBoxes* g_boxes = nullptr;
 }
 
-void SetMessageBoxes(IMessageBoxes* boxes) { g_boxes = boxes; }
+IMessageBoxes* SetMessageBoxes(IMessageBoxes* boxes)
+{
+    IMessageBoxes* previous = g_boxes;
+    g_boxes = boxes;
+    return previous;
+}
 
 TMsgResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgButtons buttons,
                           TMsgIcon icon)

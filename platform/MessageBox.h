@@ -18,9 +18,10 @@ public:
                             TMsgIcon icon) = 0;
 };
 
-// Installs the implementation used by ShowMessageBox; nullptr restores the
-// fallback, which prints to standard error and answers Ok or No.
-void SetMessageBoxes(IMessageBoxes* boxes);
+// Installs the implementation used by ShowMessageBox and returns the one it
+// replaces; nullptr restores the fallback, which prints to standard error and
+// answers Ok or No.
+IMessageBoxes* SetMessageBoxes(IMessageBoxes* boxes);
 
 TMsgResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgButtons buttons,
                           TMsgIcon icon);

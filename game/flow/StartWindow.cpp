@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
@@ -38,13 +39,12 @@ bool LessForList(const std::string& a, const std::string& b)
     return order != 0 ? order < 0 : a < b;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, bool rightAligned)
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
 {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet("color: white;");
     label->adjustSize();
-    // The designer anchored these labels by their right edge.
-    label->move(rightAligned ? x + 100 - label->width() : x, y);
+    label->move(x, y);
     return label;
 }
 
@@ -135,7 +135,7 @@ TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     pnlProfil->setPalette(panelPalette);
     pnlProfil->hide();
 
-    lbWybierz = MakeLabel(pnlProfil, "Select your profile", 24, 11, true);
+    lbWybierz = MakeLabel(pnlProfil, "Select your profile", 24, 11);
     cmbProfil = new QComboBox(pnlProfil);
     cmbProfil->setGeometry(144, 5, 145, 22);
     cmbProfil->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
@@ -146,12 +146,12 @@ TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     auto* shpLinia = new QFrame(pnlProfil);
     shpLinia->setGeometry(0, 61, 353, 5);
     shpLinia->setStyleSheet("background: black;");
-    lbDodaj = MakeLabel(pnlProfil, "Add new profile", 32, 76, true);
+    lbDodaj = MakeLabel(pnlProfil, "Add new profile", 32, 76);
     edDodaj = new QLineEdit(pnlProfil);
     edDodaj->setGeometry(144, 70, 145, 22);
     edDodaj->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
     btnDodaj = MakeButton(pnlProfil, "Add", 296, 72, 49, 21);
-    lbUsun = MakeLabel(pnlProfil, "Remove", 105, 106, true);
+    lbUsun = MakeLabel(pnlProfil, "Remove", 105, 106);
     lbUser = new QLabel(pnlProfil);
     lbUser->setGeometry(145, 106, 145, 16);
     lbUser->setStyleSheet("color: white; font-weight: bold;");
@@ -352,12 +352,20 @@ bool TFormStart::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormStart::ShowModal()
+void TFormStart::ShowModal(const std::function<bool()>& quitPending)
 {
     FClosed = false;
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
-    while (!FClosed && isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Polled rather than blocking: a request to end the program arrives
+    // outside Qt's own queue.
+    while (!FClosed && isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (quitPending && quitPending()) {
+            btnZamknijClick();
+            break;
+        }
+        QThread::msleep(10);
+    }
 }

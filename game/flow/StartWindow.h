@@ -27,8 +27,9 @@ public:
     void WypelnijListeProfili();
     // One step of the loading gauge, painted at once.
     void AdvanceGauge();
-    // Shows the chooser and runs its own event loop until the form closes.
-    void ShowModal();
+    // Shows the chooser and runs its own event loop until the form closes,
+    // or until QuitPending reports that the program is asked to end.
+    void ShowModal(const std::function<bool()>& quitPending = {});
 
     void btnOKClick();
     void btnDodajClick();

@@ -13,6 +13,13 @@ struct SDL_Window;
 // SDL's video subsystem, started once for the whole program (idempotent).
 bool InitSdlVideo();
 
+// Asks the message loop to end, as closing the main window does.
+void PostQuitMessage();
+
+// A quit message (a closed window, or the desktop asking the program to end)
+// waits in the queue; it stays there for the message loop.
+bool QuitMessagePending();
+
 // The performance counter.
 class TSdlClock : public IClock {
 public:

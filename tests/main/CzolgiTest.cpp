@@ -58,17 +58,22 @@ int RunThenTerminate(const fs::path& program, std::chrono::milliseconds runFor)
 
 } // namespace
 
-TEST(Czolgi, RunsAndSavesTheWholeSettingsFileWhenTerminated)
+TEST(Czolgi, RunsWithTheRememberedProfileAndSavesTheWholeSettingsFileWhenTerminated)
 {
     TTempFolder folder;
     const fs::path program = MakeGameCopy(folder.Path());
     ASSERT_FALSE(program.empty());
+    fs::create_directories(folder.Path() / "Profiles");
     {
+        TConfig profile("Ace.zrvkprof", "Profiles\\");
+        profile.WriteString("Player", "Name", "Ace");
+        ASSERT_TRUE(profile.Save());
         TConfig cfg("ZRVKconfig.cfg", "");
         cfg.WriteInteger("Graphics", "resx", 400);
         cfg.WriteInteger("Graphics", "resy", 300);
         cfg.WriteString("Somebody else's", "note", "kept");
-        cfg.WriteInteger("Profiles", "SelectedProfile", 3);
+        cfg.WriteBoolean("Profiles", "RememberLastProfile", true);
+        cfg.WriteInteger("Profiles", "SelectedProfile", 0);
         ASSERT_TRUE(cfg.Save());
     }
     const std::string before = ReadFile(folder.Path() / "ZRVKconfig.cfg");
@@ -78,9 +83,11 @@ TEST(Czolgi, RunsAndSavesTheWholeSettingsFileWhenTerminated)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // Saved again on the way out, every group and key as it was.
     EXPECT_EQ(ReadFile(folder.Path() / "ZRVKconfig.cfg"), before);
+    // The remembered profile was loaded and saved with its progress.
+    EXPECT_NE(ReadFile(folder.Path() / "Profiles/Ace.zrvkprof").find("MapSet_"), std::string::npos);
 }
 
-TEST(Czolgi, CreatesTheSettingsFileOnFirstRun)
+TEST(Czolgi, FirstRunWaitsInTheChooserAndEndsWithoutSavingWhenAskedTo)
 {
     TTempFolder folder;
     const fs::path program = MakeGameCopy(folder.Path());
@@ -88,5 +95,5 @@ TEST(Czolgi, CreatesTheSettingsFileOnFirstRun)
     const int status = RunThenTerminate(program, std::chrono::milliseconds(2500));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(fs::exists(folder.Path() / "ZRVKconfig.cfg"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "ZRVKconfig.cfg"));
 }

@@ -17,19 +17,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 namespace {
 
-QApplication& App()
+void App()
 {
     static int argc = 1;
     static char name[] = "test_flow";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    if (!QApplication::instance()) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        new QApplication(argc, argv); // lives for the whole test run
+    }
 }
 
 struct TStartWindowFixture : ::testing::Test {
