@@ -2,6 +2,7 @@
 // profile's tank, the menu panel, the tank's statistics and the credits.
 #include "TitleScreen.h"
 
+#include "Cp1250.h"
 #include "Delphi.h"
 #include "DrawingHelpers.h"
 #include "Game.h"
@@ -329,7 +330,12 @@ void TWinieta::Draw()
         DrawOptionsPage();
 
     glColor3d(1, 0, 0);
-    PrintText("PROFILE: " + Profil->Name, kAlignLeft, 60, 310, 9);
+    // Names are UTF-8; the font draws code page 1250, which every name the
+    // chooser accepts fits.
+    std::string name;
+    if (!Utf8ToCp1250(Profil->Name, name))
+        name = Profil->Name;
+    PrintText("PROFILE: " + name, kAlignLeft, 60, 310, 9);
     PrintText(Format("EXPERIENCE: %lld", static_cast<long long>(Profil->Experience)), kAlignLeft, 60, 290, 6);
 
     DrawTankStats();
