@@ -40,28 +40,6 @@ bool Opposite(int64_t a, int64_t b)
     return (a == 0 && b == 180) || (a == 180 && b == 0) || (a == 90 && b == 270) || (a == 270 && b == 90);
 }
 
-void StepOf(int64_t angle, int32_t& dx, int32_t& dy)
-{
-    dx = 0;
-    dy = 0;
-    switch (angle) {
-    case 90:
-        dx = 1;
-        break;
-    case 180:
-        dy = 1;
-        break;
-    case 270:
-        dx = -1;
-        break;
-    case 0:
-        dy = -1;
-        break;
-    default:
-        break;
-    }
-}
-
 void Drive(TGracz& player, TCzolg& t)
 {
     int64_t d = -1;
@@ -90,7 +68,7 @@ void Drive(TGracz& player, TCzolg& t)
 
     int32_t dx = 0;
     int32_t dy = 0;
-    StepOf(b, dx, dy);
+    StepFromAngle(b, dx, dy);
     const int32_t cx = t.CellX();
     const int32_t cy = t.CellY();
     const int32_t sign = reverse ? -1 : 1;

@@ -271,22 +271,7 @@ bool TCzolg::Wander()
 {
     int32_t dx = 0;
     int32_t dy = 0;
-    switch (Round32(BodyTarget)) {
-    case 90:
-        dx = 1;
-        break;
-    case 180:
-        dy = 1;
-        break;
-    case 270:
-        dx = -1;
-        break;
-    case 0:
-        dy = -1;
-        break;
-    default:
-        break;
-    }
+    StepFromAngle(Round32(BodyTarget), dx, dy);
     const int32_t cx = CellX();
     const int32_t cy = CellY();
     if (IsOpen(*this, cx + dx, cy + dy)) {

@@ -62,6 +62,28 @@ int32_t AngleFromStep(int32_t dx, int32_t dy)
     return 0;
 }
 
+void StepFromAngle(int64_t angle, int32_t& dx, int32_t& dy)
+{
+    dx = 0;
+    dy = 0;
+    switch (angle) {
+    case 90:
+        dx = 1;
+        break;
+    case 180:
+        dy = 1;
+        break;
+    case 270:
+        dx = -1;
+        break;
+    case 0:
+        dy = -1;
+        break;
+    default:
+        break;
+    }
+}
+
 int32_t DirectionIndex(double angle)
 {
     return static_cast<int32_t>(Mod(Round((270.0 + angle) / 90.0), 4));

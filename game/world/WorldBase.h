@@ -101,6 +101,9 @@ int32_t TankModelTexture(int32_t model);
 int32_t TechLevelCost(int32_t level);
 
 int32_t AngleFromStep(int32_t dx, int32_t dy);
+// The one-cell step along a heading of 0, 90, 180 or 270; any other heading
+// gives no step.
+void StepFromAngle(int64_t angle, int32_t& dx, int32_t& dy);
 int32_t DirectionIndex(double angle);
 
 void TankStats(int32_t level, int32_t kind, double& speed, double& turnRate, int32_t& strength,

@@ -116,6 +116,25 @@ TEST(WorldConventionsTest, AngleFromStepKnowsOnlyTheThreeNonNorthAxes)
     EXPECT_EQ(AngleFromStep(1, 1), 0);
 }
 
+TEST(WorldConventionsTest, StepFromAngleStepsOneCellAlongTheFourAxesOnly)
+{
+    struct TCase {
+        int64_t Angle;
+        int32_t DX, DY;
+    };
+    const TCase cases[] = {
+        {0, 0, -1}, {90, 1, 0}, {180, 0, 1}, {270, -1, 0},
+        {45, 0, 0}, {360, 0, 0}, {-90, 0, 0}, {(int64_t{1} << 32) + 90, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        int32_t dx = 7;
+        int32_t dy = 7;
+        StepFromAngle(c.Angle, dx, dy);
+        EXPECT_EQ(dx, c.DX) << c.Angle;
+        EXPECT_EQ(dy, c.DY) << c.Angle;
+    }
+}
+
 TEST(WorldConventionsTest, EveryNegativeCoordinateLiesInANegativeCell)
 {
     const std::pair<double, int32_t> cases[] = {{2.999, 2}, {0.0, 0}, {-0.5, -1}, {-1.0, -2}};
