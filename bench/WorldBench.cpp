@@ -207,46 +207,70 @@ void BM_WorldUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_WorldUpdate)->Name("WorldUpdate/BusyStage30Tanks")->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The game's window at 800 x 600, opened the way the game opens it, with the
+// game folder as the working folder; the benchmark is skipped where either
+// is missing. The window and the settings go again at the end.
+class TBenchDisplay {
+public:
+    explicit TBenchDisplay(benchmark::State& state)
+    {
+        std::error_code error;
+        std::filesystem::current_path(ZARVOK_GAME_DIR, error);
+        if (error) {
+            state.SkipWithError("no game folder with the data set");
+            return;
+        }
+        Config = std::make_unique<TConfig>("bench-unused.cfg", "");
+        Config->WriteInteger("Graphics", "resx", 800);
+        Config->WriteInteger("Graphics", "resy", 600);
+        Configured = true;
+        QuitRequested = false;
+        Form = std::make_unique<TfrmCzolgi>();
+        Form->SetupDisplay();
+        if (QuitRequested || GameWindow == nullptr) {
+            state.SkipWithError("no GL context (run under xvfb-run)");
+            return;
+        }
+        IsOpen = true;
+    }
+    ~TBenchDisplay()
+    {
+        Form.reset();
+        if (Configured)
+            Config.reset();
+    }
+    TBenchDisplay(const TBenchDisplay&) = delete;
+    TBenchDisplay& operator=(const TBenchDisplay&) = delete;
+
+    bool Open() const { return IsOpen; }
+
+private:
+    std::unique_ptr<TfrmCzolgi> Form;
+    bool Configured = false;
+    bool IsOpen = false;
+};
+
 void BM_DrawStage(benchmark::State& state)
 {
-    std::error_code error;
-    std::filesystem::current_path(ZARVOK_GAME_DIR, error);
-    if (error) {
-        state.SkipWithError("no game folder with the data set");
+    const TBenchDisplay display(state);
+    if (!display.Open())
         return;
-    }
-    Config = std::make_unique<TConfig>("bench-unused.cfg", "");
-    Config->WriteInteger("Graphics", "resx", 800);
-    Config->WriteInteger("Graphics", "resy", 600);
-    QuitRequested = false;
-    auto form = std::make_unique<TfrmCzolgi>();
-    form->SetupDisplay();
-    if (QuitRequested || GameWindow == nullptr) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        form.reset();
-        Config.reset();
-        return;
-    }
-    {
-        TBusyStage stage;
-        TGra& game = *stage.Bench.Game;
-        // Let the camera settle on the stage.
-        SetupFrame();
-        for (int32_t i = 0; i < 200; ++i)
-            game.UpdateCamera();
+    TBusyStage stage;
+    TGra& game = *stage.Bench.Game;
+    // Let the camera settle on the stage.
+    SetupFrame();
+    for (int32_t i = 0; i < 200; ++i)
+        game.UpdateCamera();
 
-        for (auto _ : state) {
-            SetupFrame();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            game.Draw();
-            glFinish();
-        }
-        state.counters["width"] = ScreenWidth;
-        state.counters["height"] = ScreenHeight;
-        state.counters["particles"] = game.Particles.Count();
+    for (auto _ : state) {
+        SetupFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        game.Draw();
+        glFinish();
     }
-    form.reset();
-    Config.reset();
+    state.counters["width"] = ScreenWidth;
+    state.counters["height"] = ScreenHeight;
+    state.counters["particles"] = game.Particles.Count();
 }
 BENCHMARK(BM_DrawStage)->Name("DrawStage/BusyStage800x600")->Unit(benchmark::kMillisecond);
 
@@ -291,24 +315,9 @@ BENCHMARK(BM_ProcessStep)->Name("ProcessStep/BusyStage30Tanks")->UseManualTime()
 
 void BM_DrawFrame(benchmark::State& state)
 {
-    std::error_code error;
-    std::filesystem::current_path(ZARVOK_GAME_DIR, error);
-    if (error) {
-        state.SkipWithError("no game folder with the data set");
+    const TBenchDisplay display(state);
+    if (!display.Open())
         return;
-    }
-    Config = std::make_unique<TConfig>("bench-unused.cfg", "");
-    Config->WriteInteger("Graphics", "resx", 800);
-    Config->WriteInteger("Graphics", "resy", 600);
-    QuitRequested = false;
-    auto form = std::make_unique<TfrmCzolgi>();
-    form->SetupDisplay();
-    if (QuitRequested || GameWindow == nullptr) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        form.reset();
-        Config.reset();
-        return;
-    }
     MainLoopHooks.Render = RenderScreens;
     {
         TBusyStage stage;
@@ -331,8 +340,6 @@ void BM_DrawFrame(benchmark::State& state)
         state.counters["particles"] = game.Particles.Count();
     }
     MainLoopHooks.Render = nullptr;
-    form.reset();
-    Config.reset();
 }
 BENCHMARK(BM_DrawFrame)->Name("DrawFrame/BusyStage800x600")->Unit(benchmark::kMillisecond);
 
