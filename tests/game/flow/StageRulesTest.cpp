@@ -106,6 +106,52 @@ TEST(StageRulesTest, UpsideDownTechRangeSpawnsAtTheLowestLevel)
     EXPECT_EQ(game.Tanks[0]->Team, 1);
 }
 
+TEST(StageRulesTest, SpawningKeepsEachSideToItsCapAndItsOwnBases)
+{
+    struct Case {
+        int32_t EndCountdown;
+        bool Spawns;
+    };
+    for (const Case c : {Case{0, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.EndCountdown);
+        TWorldFixture world({"#########", "#b.....b#", "#.......#", "#.......#", "#########"});
+        TGra& game = world.Game();
+        world.Map().SetObject(7, 1, moBase, 1);
+        Profil = std::make_unique<TProfil>();
+        Profil->TechLevel = 6;
+        TEtap& stage = *game.Stage;
+        stage.EndCountdown = c.EndCountdown;
+        stage.EnemiesToSpawn = 6;
+        stage.MaxEnemiesAlive = 2;
+        stage.AlliesToSpawn = 4;
+        stage.MaxAlliesAlive = 1;
+        stage.TechMin = stage.TechMax = 6;
+        stage.EnemyWeapons = {true, false, false, false};
+        stage.EnemyModels = {true, false, false, false, false};
+        game.Lives = 2;
+        bool playerSeen = false;
+        for (int32_t tick = 0; tick < 3000; ++tick) {
+            game.UpdateWorld();
+            playerSeen = playerSeen || game.Player->Tank;
+            // A tank made in this tick stands on a base of its own team.
+            for (int32_t i = 0; i < game.Tanks.Count(); ++i) {
+                const TCzolg* tank = game.Tanks[i];
+                if (tank->Age == 0)
+                    ASSERT_EQ(tank->CellX(), tank->Team == 0 ? 1 : 7);
+            }
+            ASSERT_LE(CountOtherTeamTanks(0, true), 2);
+            ASSERT_LE(CountTeamTanks(0, true), 1);
+            ASSERT_GE(stage.EnemiesToSpawn, 0);
+            ASSERT_GE(stage.AlliesToSpawn, 0);
+        }
+        EXPECT_EQ(playerSeen, c.Spawns);
+        EXPECT_EQ(stage.EnemiesToSpawn < 6, c.Spawns);
+        EXPECT_EQ(stage.AlliesToSpawn < 4, c.Spawns);
+        game.Tanks.Clear();
+        Profil.reset();
+    }
+}
+
 struct ObjectivesTest : ::testing::Test {
     // Player's team 0 with one building ('0'), team 1 with one ('1'), and a
     // team 2 without any.
