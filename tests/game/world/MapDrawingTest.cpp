@@ -3,91 +3,20 @@
 #include "Map.h"
 #include "WorldDrawing.h"
 
+#include "game/WorldDrawingFixture.h"
 #include "game/WorldFixture.h"
-
-#include "Display.h"
-#include "DrawingHelpers.h"
-#include "GameWindow.h"
-#include "Globals.h"
-#include "Models.h"
-#include "SdlPlatform.h"
-#include "Textures.h"
-#include "support/RecordingMessageBoxes.h"
-#include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int kSize = 128;
-
-struct TMapDrawing : ::testing::Test {
-    std::optional<TWorkingFolder> gameFolder;
-    TRecordingMessageBoxes boxes;
-    std::unique_ptr<TGameWindow> window;
-
-    void SetUp() override
-    {
-        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(gameDir, nullptr);
-        gameFolder.emplace(gameDir);
-        ASSERT_TRUE(InitSdlVideo());
-        window = std::make_unique<TGameWindow>();
-        ASSERT_EQ(window->Create("test", kSize, kSize, nullptr), TWindowFailure::None);
-        GameWindow = window.get();
-        InitGLState(kSize, kSize);
-        Quadric = gluNewQuadric();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_NORMALIZE);
-        glEnable(GL_COLOR_MATERIAL);
-        // Texture names without images: surfaces draw in their material
-        // colours alone, so the cell colour is what reaches the screen.
-        glGenTextures(kTextureSlotCount, Textures);
-        LoadModels();
-        SetupFrame();
-        glDisable(GL_FOG);
-    }
-
-    void TearDown() override
-    {
-        Models.clear();
-        if (Quadric)
-            gluDeleteQuadric(Quadric);
-        Quadric = nullptr;
-        GameWindow = nullptr;
-        window.reset();
-        gameFolder.reset();
-    }
-
-    static std::array<int, 3> Pixel(double x, double y, double z)
-    {
-        GLdouble model[16], proj[16], wx, wy, wz;
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
-        std::array<uint8_t, 3> p{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(static_cast<GLint>(wx), static_cast<GLint>(wy), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
-        return {p[0], p[1], p[2]};
-    }
-
-    static GLint Integer(GLenum name)
-    {
-        GLint v = 0;
-        glGetIntegerv(name, &v);
-        return v;
-    }
+// Fog off: the cell colour is what reaches the screen.
+struct TMapDrawing : TWorldDrawingFixture {
+    TMapDrawing() : TWorldDrawingFixture({.Fog = false}) {}
 
     static void Clear()
     {
@@ -103,32 +32,6 @@ struct TMapDrawing : ::testing::Test {
         ReadBillboardVectors();
     }
 };
-
-void ExpectStateRestored(GLint modelviewDepth, GLint projectionDepth, GLint textureDepth, const std::string& when)
-{
-    GLint v = 0;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << when;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &v);
-    EXPECT_EQ(v, modelviewDepth) << when;
-    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &v);
-    EXPECT_EQ(v, projectionDepth) << when;
-    glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &v);
-    EXPECT_EQ(v, textureDepth) << when;
-    glGetIntegerv(GL_MATRIX_MODE, &v);
-    EXPECT_EQ(v, GL_MODELVIEW) << when;
-    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << when;
-    GLboolean depthMask = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    EXPECT_EQ(depthMask, GL_TRUE) << when;
-    glGetIntegerv(GL_BLEND_SRC, &v);
-    EXPECT_EQ(v, GL_SRC_ALPHA) << when;
-    glGetIntegerv(GL_BLEND_DST, &v);
-    EXPECT_EQ(v, GL_ONE_MINUS_SRC_ALPHA) << when;
-    GLfloat texture[16];
-    glGetFloatv(GL_TEXTURE_MATRIX, texture);
-    for (int i = 0; i < 16; ++i)
-        ASSERT_EQ(texture[i], i % 5 == 0 ? 1.0f : 0.0f) << when << " " << i;
-}
 
 // A floor map of one colour; the cell (1, 1) in the middle is looked at.
 void Paint(Tmapa& map, float r, float g, float b, double light)
@@ -178,24 +81,22 @@ TEST_F(TMapDrawing, DrawingEveryKindOfCellLeavesTheGLStateAsItWas)
     glLoadIdentity();
     gluLookAt(4, 8, 9, 4, 0, 3, 0, 1, 0);
     ReadBillboardVectors();
-    const GLint modelviewDepth = Integer(GL_MODELVIEW_STACK_DEPTH);
-    const GLint projectionDepth = Integer(GL_PROJECTION_STACK_DEPTH);
-    const GLint textureDepth = Integer(GL_TEXTURE_STACK_DEPTH);
+    const TStackDepths before;
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     for (const int32_t frame : {kFrameCounterStart, 5, -1000}) {
         FrameCounter = frame;
         map.Draw(0, 0, 0);
-        ExpectStateRestored(modelviewDepth, projectionDepth, textureDepth, "Draw " + std::to_string(frame));
+        ExpectStateRestored(before, "Draw " + std::to_string(frame));
         map.DrawOverlays(0, 0, 0);
-        ExpectStateRestored(modelviewDepth, projectionDepth, textureDepth, "DrawOverlays " + std::to_string(frame));
+        ExpectStateRestored(before, "DrawOverlays " + std::to_string(frame));
     }
     FrameCounter = kFrameCounterStart;
 
     Tmapa empty;
     empty.Draw(0, 0, 0);
     empty.DrawOverlays(0, 0, 0);
-    ExpectStateRestored(modelviewDepth, projectionDepth, textureDepth, "an empty map");
+    ExpectStateRestored(before, "an empty map");
 }
 
 TEST_F(TMapDrawing, FloorsShowTheirColourAndAFlashWarmsIt)

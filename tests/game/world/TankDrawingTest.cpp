@@ -3,93 +3,21 @@
 #include "TankDrawing.h"
 
 #include "game/TankTestSupport.h"
+#include "game/WorldDrawingFixture.h"
 #include "game/WorldFixture.h"
-
-#include "Display.h"
-#include "DrawingHelpers.h"
-#include "GameWindow.h"
-#include "Globals.h"
-#include "Models.h"
-#include "SdlPlatform.h"
-#include "Textures.h"
-#include "support/RecordingMessageBoxes.h"
-#include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSize = 128;
-
 const std::vector<std::string> kOpen = {"...", "...", "..."};
 
-struct TTankDrawing : ::testing::Test {
-    std::optional<TWorkingFolder> gameFolder;
-    TRecordingMessageBoxes boxes;
-    std::unique_ptr<TGameWindow> window;
-
-    void SetUp() override
-    {
-        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(gameDir, nullptr);
-        gameFolder.emplace(gameDir);
-        ASSERT_TRUE(InitSdlVideo());
-        window = std::make_unique<TGameWindow>();
-        ASSERT_EQ(window->Create("test", kSize, kSize, nullptr), TWindowFailure::None);
-        GameWindow = window.get();
-        InitGLState(kSize, kSize);
-        Quadric = gluNewQuadric();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_NORMALIZE);
-        glEnable(GL_COLOR_MATERIAL);
-        // Texture names without images: the models draw in their material
-        // colours alone, so the team colour is what reaches the screen.
-        glGenTextures(kTextureSlotCount, Textures);
-        LoadModels();
-        SetupFrame();
-    }
-
-    void TearDown() override
-    {
-        Models.clear();
-        if (Quadric)
-            gluDeleteQuadric(Quadric);
-        Quadric = nullptr;
-        GameWindow = nullptr;
-        window.reset();
-        gameFolder.reset();
-    }
-
-    static std::array<int, 3> Pixel(double x, double y, double z)
-    {
-        GLdouble model[16], proj[16], wx, wy, wz;
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
-        std::array<uint8_t, 3> p{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(static_cast<GLint>(wx), static_cast<GLint>(wy), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
-        return {p[0], p[1], p[2]};
-    }
-
-    static GLint Integer(GLenum name)
-    {
-        GLint v = 0;
-        glGetIntegerv(name, &v);
-        return v;
-    }
-};
+struct TTankDrawing : TWorldDrawingFixture {};
 
 } // namespace
 
@@ -138,9 +66,7 @@ TEST_F(TTankDrawing, DrawingEveryKindOfTankLeavesTheGLStateAsItWas)
 
     glMatrixMode(GL_MODELVIEW);
     gluLookAt(2.5, 6, 6, 2.5, 0, 1, 0, 1, 0);
-    const GLint modelviewDepth = Integer(GL_MODELVIEW_STACK_DEPTH);
-    const GLint projectionDepth = Integer(GL_PROJECTION_STACK_DEPTH);
-    const GLint textureDepth = Integer(GL_TEXTURE_STACK_DEPTH);
+    const TStackDepths before;
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     const int32_t frames[][2] = {{kFrameCounterStart, 100}, {1000, 58}, {-7, 57}};
@@ -150,21 +76,7 @@ TEST_F(TTankDrawing, DrawingEveryKindOfTankLeavesTheGLStateAsItWas)
         DrawTanks();
         DrawTankMarkers();
 
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << frame;
-        EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), modelviewDepth) << frame;
-        EXPECT_EQ(Integer(GL_PROJECTION_STACK_DEPTH), projectionDepth) << frame;
-        EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), textureDepth) << frame;
-        EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW) << frame;
-        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << frame;
-        GLboolean depthMask = GL_FALSE;
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        EXPECT_EQ(depthMask, GL_TRUE) << frame;
-        EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA) << frame;
-        EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA) << frame;
-        GLfloat texture[16];
-        glGetFloatv(GL_TEXTURE_MATRIX, texture);
-        for (int i = 0; i < 16; ++i)
-            ASSERT_EQ(texture[i], i % 5 == 0 ? 1.0f : 0.0f) << frame << " " << i;
+        ExpectStateRestored(before, std::to_string(frame));
     }
     FrameCounter = kFrameCounterStart;
 }

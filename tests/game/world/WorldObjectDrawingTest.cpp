@@ -4,70 +4,26 @@
 #include "Item.h"
 #include "Particle.h"
 #include "Projectile.h"
+#include "game/WorldDrawingFixture.h"
 #include "game/WorldFixture.h"
-
-#include "Display.h"
-#include "DrawingHelpers.h"
-#include "GameWindow.h"
-#include "Globals.h"
-#include "Models.h"
-#include "SdlPlatform.h"
-#include "Textures.h"
-#include "support/RecordingMessageBoxes.h"
-#include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSize = 128;
-
-struct TWorldObjectDrawing : ::testing::Test {
-    std::optional<TWorkingFolder> gameFolder;
-    TRecordingMessageBoxes boxes;
-    std::unique_ptr<TGameWindow> window;
-
-    void SetUp() override
-    {
-        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(gameDir, nullptr);
-        gameFolder.emplace(gameDir);
-        ASSERT_TRUE(InitSdlVideo());
-        window = std::make_unique<TGameWindow>();
-        ASSERT_EQ(window->Create("test", kSize, kSize, nullptr), TWindowFailure::None);
-        GameWindow = window.get();
-        InitGLState(kSize, kSize);
-        Quadric = gluNewQuadric();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_NORMALIZE);
-        // Texture names without images: everything draws in its colours alone.
-        glGenTextures(kTextureSlotCount, Textures);
-        LoadModels();
-        SetupFrame();
-        glDisable(GL_FOG);
-    }
-
-    void TearDown() override
-    {
-        Models.clear();
-        if (Quadric)
-            gluDeleteQuadric(Quadric);
-        Quadric = nullptr;
-        GameWindow = nullptr;
-        window.reset();
-        gameFolder.reset();
-    }
+// Everything draws in its own colours alone, without the material tracking
+// glColor and without fog.
+struct TWorldObjectDrawing : TWorldDrawingFixture {
+    TWorldObjectDrawing() : TWorldDrawingFixture({.ColourMaterial = false, .Fog = false}) {}
 
     static void LookAtTheMap()
     {
@@ -82,24 +38,8 @@ struct TWorldObjectDrawing : ::testing::Test {
     // Brightness of the pixel where the map point (x, height, y) is seen.
     static int Brightness(double x, double height, double y)
     {
-        GLdouble model[16], proj[16], wx, wy, wz;
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        gluProject(x, height, y, model, proj, view, &wx, &wy, &wz);
-        std::array<uint8_t, 3> p{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(static_cast<GLint>(wx), static_cast<GLint>(wy), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        const auto p = Pixel(x, height, y);
         return p[0] + p[1] + p[2];
-    }
-
-    static GLint Integer(GLenum name)
-    {
-        GLint v = 0;
-        glGetIntegerv(name, &v);
-        return v;
     }
 };
 
@@ -130,8 +70,7 @@ TEST_F(TWorldObjectDrawing, DrawingEveryKindLeavesTheGLStateAsItWas)
     world.Game().Items[0]->Appear = 0;
 
     LookAtTheMap();
-    const GLint modelviewDepth = Integer(GL_MODELVIEW_STACK_DEPTH);
-    const GLint textureDepth = Integer(GL_TEXTURE_STACK_DEPTH);
+    const TStackDepths before;
     const GLboolean lighting = glIsEnabled(GL_LIGHTING);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
@@ -139,22 +78,9 @@ TEST_F(TWorldObjectDrawing, DrawingEveryKindLeavesTheGLStateAsItWas)
         {"items", DrawItems}, {"projectiles", DrawProjectiles}, {"particles", DrawParticles}};
     for (const auto& [name, draw] : draws) {
         draw();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
-        EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), modelviewDepth) << name;
-        EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), textureDepth) << name;
-        EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW) << name;
-        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << name;
+        ExpectStateRestored(before, name);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << name;
         EXPECT_EQ(glIsEnabled(GL_LIGHTING), lighting) << name;
-        GLboolean depthMask = GL_FALSE;
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        EXPECT_EQ(depthMask, GL_TRUE) << name;
-        EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA) << name;
-        EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA) << name;
-        GLfloat texture[16];
-        glGetFloatv(GL_TEXTURE_MATRIX, texture);
-        for (int i = 0; i < 16; ++i)
-            ASSERT_EQ(texture[i], i % 5 == 0 ? 1.0f : 0.0f) << name << " " << i;
     }
 }
 
