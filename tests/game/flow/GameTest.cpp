@@ -3,10 +3,12 @@
 // over and the end of the set; and the stages the random set generates.
 #include "game/GameFlowFixture.h"
 #include "Item.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -235,6 +237,29 @@ TEST_F(GameTest, LosingTheFocusPausesTheGameAndRegainingItLeavesTheChoiceToTheSe
         EXPECT_EQ(game.GameInfoScreen->Closing, unpause);
         Config.reset();
     }
+}
+
+TEST_F(GameTest, FreeingTheGameSavesTheProfileThenTheSettings)
+{
+    TTempFolder folder;
+    const std::filesystem::path settings = folder.Path() / "ZRVKconfig.cfg";
+    int32_t profileSaves = 0;
+    MainLoopHooks.SaveProfile = [&] {
+        ++profileSaves;
+        EXPECT_EQ(Gra, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(settings));
+    };
+    Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
+    StartGameAt(1);
+    FreeGame();
+    EXPECT_EQ(profileSaves, 1);
+    EXPECT_TRUE(std::filesystem::exists(settings));
+    MainLoopHooks.SaveProfile = nullptr;
+    Config.reset();
+
+    // No profile was ever loaded: there is no file to save it to.
+    SaveProfile();
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Profiles"));
 }
 
 TEST_F(GameTest, RandomStagesFollowTheirRules)
