@@ -22,6 +22,13 @@ inline TCzolg* ReadyTank(int32_t x, int32_t y, int32_t team, int32_t direction =
     return tank;
 }
 
+// A ReadyTank of level 0 with the first weapon and tank kind, facing north
+// unless told otherwise.
+inline TCzolg* LevelZeroTank(int32_t x, int32_t y, int32_t team, int32_t direction = 0)
+{
+    return ReadyTank(x, y, team, direction, 0);
+}
+
 // Neither the driving nor the turret decision runs for a player-controlled
 // tank, and the keys only reach the player's own tank: this one is left
 // alone by both.

@@ -1,5 +1,6 @@
 // Decisions of computer-driven tanks and gunners on tiny hand-made maps; the
 // fixture seeds the generator, so every run draws the same numbers.
+#include "game/TankTestSupport.h"
 #include "game/WorldFixture.h"
 
 #include "Item.h"
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-TCzolg* AddTank(TGra& game, int32_t x, int32_t y, int32_t team, int32_t direction = 0)
-{
-    TCzolg* tank = game.Tanks.Add(std::make_unique<TCzolg>(x, y, game.Map.get(), direction, 0, 0, 0));
-    tank->Team = team;
-    tank->SpawnCountdown = 0;
-    tank->ShieldTimer = 0;
-    return tank;
-}
 
 void AddShot(TGra& game, double x, double y, double heading)
 {
@@ -58,7 +50,7 @@ TEST_P(Dodge, SideStepOrder)
     for (const auto& wall : c.Walls)
         rows[static_cast<size_t>(wall.second)][static_cast<size_t>(wall.first)] = 'X';
     TWorldFixture world(rows);
-    TCzolg* tank = AddTank(world.Game(), 2, 2, 0, c.Facing);
+    TCzolg* tank = LevelZeroTank(2, 2, 0, c.Facing);
     if (c.ShotHeading == 90.0)
         AddShot(world.Game(), 0.5, 2.5, 90.0);
     else
@@ -90,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dodge, DropsThePathToATargetAndDrawsTheSideEvenWithoutAShot)
 {
     TWorldFixture world(OpenFloor(5));
-    TCzolg* tank = AddTank(world.Game(), 2, 2, 0, 0);
-    TCzolg* enemy = AddTank(world.Game(), 4, 4, 1);
+    TCzolg* tank = LevelZeroTank(2, 2, 0, 0);
+    TCzolg* enemy = LevelZeroTank(4, 4, 1);
 
     const uint32_t seed = RandSeed;
     EXPECT_FALSE(tank->DodgeProjectiles());
@@ -124,7 +116,7 @@ TEST_P(DeadEnd, WandersOnOrTurnsBack)
 {
     const TDeadEndCase c = GetParam();
     TWorldFixture world(c.Rows);
-    TCzolg* tank = AddTank(world.Game(), 3, 1, 0, 1);
+    TCzolg* tank = LevelZeroTank(3, 1, 0, 1);
     tank->TurnsAside = false;
     tank->MayTurnBack = c.MayTurnBack;
     tank->DrivingDecision();
@@ -146,8 +138,8 @@ TEST(Patience, AfterEightyIdleTicksATankForgetsItsTargetsAndGoal)
 {
     for (const int32_t idle : {80, 81}) {
         TWorldFixture world(OpenFloor(9));
-        TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 1);
-        TCzolg* enemy = AddTank(world.Game(), 7, 7, 1);
+        TCzolg* tank = LevelZeroTank(1, 1, 0, 1);
+        TCzolg* enemy = LevelZeroTank(7, 7, 1);
         tank->TargetTank = enemy;
         tank->HasPath = tank->FindPath(7, 7, true, false) >= 0;
         tank->GoalX = 3;
@@ -173,7 +165,7 @@ TEST(Patience, ALongIdleTankSometimesFiresAndLooksElsewhere)
 {
     for (const int32_t idle : {700, 701}) {
         TWorldFixture world(OpenFloor(9));
-        TCzolg* tank = AddTank(world.Game(), 4, 4, 0, 0);
+        TCzolg* tank = LevelZeroTank(4, 4, 0, 0);
         int32_t shots = 0;
         for (int32_t i = 0; i < 100; ++i) {
             tank->Idle = idle;
@@ -198,8 +190,8 @@ TEST(Flight, ABadlyDamagedTankTurnsAwayFromTheNearestEnemy)
 {
     for (const int32_t strength : {4, 2}) {
         TWorldFixture world(OpenFloor(9));
-        TCzolg* tank = AddTank(world.Game(), 4, 4, 0, 0);
-        TCzolg* enemy = AddTank(world.Game(), 7, 4, 1);
+        TCzolg* tank = LevelZeroTank(4, 4, 0, 0);
+        TCzolg* enemy = LevelZeroTank(7, 4, 1);
         tank->Strength = strength;
         tank->TargetTank = enemy;
         tank->SeekRepairItems();
@@ -219,8 +211,8 @@ TEST(Flight, ABadlyDamagedTankTurnsAwayFromTheNearestEnemy)
 TEST(Flight, AShieldedTankDoesNotFlee)
 {
     TWorldFixture world(OpenFloor(9));
-    TCzolg* tank = AddTank(world.Game(), 4, 4, 0, 0);
-    TCzolg* enemy = AddTank(world.Game(), 7, 4, 1);
+    TCzolg* tank = LevelZeroTank(4, 4, 0, 0);
+    TCzolg* enemy = LevelZeroTank(7, 4, 1);
     tank->Strength = 2;
     tank->ShieldTimer = 10;
     tank->TargetTank = enemy;
@@ -259,14 +251,14 @@ TEST_P(Gunner, FiresOnlyAlongAClearLine)
         if (world.Map().Cell(x, 1).Kind == ckWall && corridor[static_cast<size_t>(x)] == '#')
             world.Map().Cell(x, 1).HitPoints = c.WallHitPoints;
 
-    TCzolg* gunner = AddTank(world.Game(), 1, 1, 0, 0);
+    TCzolg* gunner = LevelZeroTank(1, 1, 0, 0);
     gunner->Mobile = false;
     gunner->TurnRate = 2.0;
     gunner->SetupWeapon();
     if (enemyX >= 0)
-        AddTank(world.Game(), enemyX, 1, 1)->MarkCell();
+        LevelZeroTank(enemyX, 1, 1)->MarkCell();
     if (allyX >= 0)
-        AddTank(world.Game(), allyX, 1, 0)->MarkCell();
+        LevelZeroTank(allyX, 1, 0)->MarkCell();
 
     for (int32_t tick = 0; tick < 600; ++tick)
         gunner->Update();
@@ -311,8 +303,8 @@ TEST_P(GrenadeThrow, OnABossStageAtFourToSixCells)
     const TGrenadeCase c = GetParam();
     TWorldFixture world({"XXXXXXXXXX", "X........X", "XXXXXXXXXX"});
     world.Game().Stage->Boss = c.Boss;
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 1, 1);
-    TCzolg* target = AddTank(world.Game(), 1 + c.Distance, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 1, 1);
+    TCzolg* target = LevelZeroTank(1 + c.Distance, 1, 0);
     target->MarkCell();
     tank->TargetTank = target;
     tank->Grenades = 3;
@@ -336,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrenadeThrow,
 TEST(GrenadeThrow, ElsewhereOnceInTenDecisions)
 {
     TWorldFixture world({"XXXXXXXXXX", "X........X", "XXXXXXXXXX"});
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 1, 1);
-    TCzolg* target = AddTank(world.Game(), 6, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 1, 1);
+    TCzolg* target = LevelZeroTank(6, 1, 0);
     target->MarkCell();
     tank->TargetTank = target;
     int32_t grenades = 0;
@@ -375,7 +367,7 @@ TEST_P(GoldRun, HeadsForTheBaseWhenNearOrFullOrNothingIsLeft)
     const std::string below = "X" + std::string(static_cast<size_t>(c.BaseSteps + 1), '.') + "X";
     TWorldFixture world({border, corridor, below, border});
     world.Game().Stage->GoldNeeded = c.GoldMission ? 5 : 0;
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 1);
+    TCzolg* tank = LevelZeroTank(1, 1, 0, 1);
     tank->LoadCapacity = 3;
     tank->Gold = c.Gold;
     TPrzedmiot* gold = c.GoldOnMap ? SpawnItem(3, 2, ikGold, world.Game().Map.get(), true, false) : nullptr;
@@ -406,7 +398,7 @@ TEST(BuildingAttack, OnlyOnStagesWithBuildingsToDefend)
     for (const bool defend : {false, true}) {
         TWorldFixture world({"XXXXXXX", "X.....X", "X.0.1.X", "XXXXXXX"});
         world.Game().Stage->DefendBuildings = defend;
-        TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 1);
+        TCzolg* tank = LevelZeroTank(1, 1, 0, 1);
         tank->PlanBuildingAttack();
         if (defend) {
             // The enemy's building, not the own one nearer by.
@@ -424,8 +416,8 @@ TEST(BuildingAttack, OnlyOnStagesWithBuildingsToDefend)
 TEST(Gunner, DropsAFriendlyTarget)
 {
     TWorldFixture world(OpenFloor(5));
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0, 0);
-    TCzolg* ally = AddTank(world.Game(), 3, 3, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 0, 0);
+    TCzolg* ally = LevelZeroTank(3, 3, 0);
     tank->TargetTank = ally;
     tank->HasPath = true;
     tank->Reload = 5;

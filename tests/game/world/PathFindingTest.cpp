@@ -1,4 +1,5 @@
 // Path searches and line tests of the computer-driven tanks on small maps.
+#include "game/TankTestSupport.h"
 #include "game/WorldFixture.h"
 
 #include "Tank.h"
@@ -16,15 +17,6 @@ const std::vector<std::string> kOpenFloor = {
     ".........", ".........", ".........", ".........", ".........",
     ".........", ".........", ".........", ".........",
 };
-
-TCzolg* AddTank(TGra& game, int32_t x, int32_t y, int32_t team, int32_t direction = 0)
-{
-    TCzolg* tank = game.Tanks.Add(std::make_unique<TCzolg>(x, y, game.Map.get(), direction, 0, 0, 0));
-    tank->Team = team;
-    tank->SpawnCountdown = 0;
-    tank->ShieldTimer = 0;
-    return tank;
-}
 
 // The cell reached by walking the tank's grid downhill from its own cell,
 // the way a tank follows it.
@@ -61,7 +53,7 @@ TEST_P(SweepOrder, LengthDependsOnWhereTheStartLiesInTheSweep)
 {
     const TSweepCase c = GetParam();
     TWorldFixture world(kOpenFloor);
-    TCzolg* tank = AddTank(world.Game(), c.StartX, c.StartY, 0);
+    TCzolg* tank = LevelZeroTank(c.StartX, c.StartY, 0);
     EXPECT_EQ(tank->FindPath(c.GoalX, c.GoalY, false, false), c.Length);
     EXPECT_FALSE(tank->HasPath);
 }
@@ -120,7 +112,7 @@ TEST(PathSearch, AgreesWithWholeSweepsOnRandomMaps)
         TWorldFixture world(rows);
         const int32_t sx = next(width);
         const int32_t sy = next(height);
-        TCzolg* tank = AddTank(world.Game(), sx, sy, 0);
+        TCzolg* tank = LevelZeroTank(sx, sy, 0);
         tank->Flying = next(4) == 0;
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t ox = next(width);
@@ -144,7 +136,7 @@ TEST(PathSearch, AgreesWithWholeSweepsOnRandomMaps)
 TEST(PathSearch, GoalOffTheGridOrNegativeFindsNothingAndLeavesTheGridAlone)
 {
     TWorldFixture world(kOpenFloor);
-    TCzolg* tank = AddTank(world.Game(), 2, 2, 0);
+    TCzolg* tank = LevelZeroTank(2, 2, 0);
     tank->PathGrid[2][2] = 7;
     for (const auto& goal : std::vector<std::pair<int32_t, int32_t>>{{-1, 3}, {3, -1}, {51, 3}, {3, 2147483647}}) {
         EXPECT_EQ(tank->FindPath(goal.first, goal.second, true, false), -1) << goal.first << "," << goal.second;
@@ -159,7 +151,7 @@ TEST(PathSearch, TankOnAMineFindsNoPathAndKeepsThePartialField)
         ".m...",
         ".....",
     });
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 0);
     for (const bool checkOccupied : {false, true}) {
         EXPECT_EQ(tank->FindPath(4, 2, false, checkOccupied), -1);
         EXPECT_EQ(tank->PathGrid[1][1], kPathBlocked);
@@ -175,8 +167,8 @@ TEST(PathSearch, OccupiedCellsStopTheWaveOnlyWhenAsked)
         "#...#",
         "#####",
     });
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0);
-    AddTank(world.Game(), 2, 1, 1)->MarkCell();
+    TCzolg* tank = LevelZeroTank(1, 1, 0);
+    LevelZeroTank(2, 1, 1)->MarkCell();
     EXPECT_EQ(tank->FindPath(3, 1, false, true), -1);
     EXPECT_EQ(tank->FindPath(3, 1, false, false), 3);
 }
@@ -193,7 +185,7 @@ TEST(PathSearch, TracedSearchCutsThePathWhereTheGoalComesIntoLine)
         "#.#####",
         "#######",
     });
-    TCzolg* tank = AddTank(world.Game(), 1, 3, 0);
+    TCzolg* tank = LevelZeroTank(1, 3, 0);
 
     // Untraced: the goal 1, then 2..5 along the row, 6 and 7 down the corridor;
     // the start is labelled 7 in the sweep of wave 6 and found in it.
@@ -222,7 +214,7 @@ TEST(PathSearch, TracedSearchLooksPastWallsOnlyWhereTheLineIsClear)
         "#.....#",
         "#######",
     });
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 0);
     // Found in the sweep of wave 7, less the value 2 of (5, 2).
     EXPECT_EQ(tank->FindPath(5, 1, true, false), 5);
     EXPECT_EQ(tank->PathGrid[1][2], 6);
@@ -254,9 +246,9 @@ TEST_P(LineTest, ShotFromThreeThreeDownTheColumn)
     place(5, c.AtMiddle);
     place(7, c.AtTarget);
     TWorldFixture world(rows);
-    TCzolg* shooter = AddTank(world.Game(), 3, 3, 0);
+    TCzolg* shooter = LevelZeroTank(3, 3, 0);
     if (c.AtMiddle == 'F' || c.AtMiddle == 'E')
-        AddTank(world.Game(), 3, 5, c.AtMiddle == 'F' ? 0 : 1)->MarkCell();
+        LevelZeroTank(3, 5, c.AtMiddle == 'F' ? 0 : 1)->MarkCell();
     EXPECT_EQ(shooter->LineClear(3, 3, 3, 7, c.FriendlyBlock), c.Clear);
     // The same line seen from the other end.
     EXPECT_EQ(shooter->LineClear(3, 7, 3, 3, c.FriendlyBlock), c.Clear);
@@ -279,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineTest, OnlyRowsAndColumnsAndNeverTheSameCell)
 {
     TWorldFixture world(kOpenFloor);
-    TCzolg* shooter = AddTank(world.Game(), 3, 3, 0);
+    TCzolg* shooter = LevelZeroTank(3, 3, 0);
     EXPECT_FALSE(shooter->LineClear(3, 3, 4, 4, false));
     EXPECT_FALSE(shooter->LineClear(3, 3, 3, 3, false));
     EXPECT_TRUE(shooter->LineClear(0, 3, 8, 3, false));
@@ -298,7 +290,7 @@ TEST(NearestObject, KeepsThePathToTheChosenCandidate)
         "#b......#",
         "#########",
     });
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 0);
     int32_t x = 0;
     int32_t y = 0;
     const int32_t length = tank->FindNearestObject(moBase, 100, x, y, 0, false, -1);
@@ -318,7 +310,7 @@ TEST(NearestObject, FiltersByOwnerAndDistance)
         "#.......#",
         "#########",
     });
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 0);
     int32_t x = 0;
     int32_t y = 0;
     // Not the own building next door: an enemy's.
@@ -338,7 +330,7 @@ TEST(NearestObject, FiltersByOwnerAndDistance)
 TEST(NearestObject, NoneOfTheKindLeavesHasPathAsItWas)
 {
     TWorldFixture world(kOpenFloor);
-    TCzolg* tank = AddTank(world.Game(), 1, 1, 0);
+    TCzolg* tank = LevelZeroTank(1, 1, 0);
     for (const bool hadPath : {false, true}) {
         tank->HasPath = hadPath;
         int32_t x = 5;

@@ -3,6 +3,7 @@
 #include "Particle.h"
 #include "Projectile.h"
 #include "Tank.h"
+#include "game/TankTestSupport.h"
 #include "game/WorldFixture.h"
 #include "game/WorldSounds.h"
 
@@ -19,15 +20,6 @@ constexpr int32_t kBall = 0;
 constexpr int32_t kLaser = 3;
 
 // A tank standing in the middle of cell (x, y), open to damage at once.
-TCzolg* AddTank(TWorldFixture& world, int32_t x, int32_t y, int32_t team)
-{
-    TCzolg* tank = world.Game().Tanks.Add(std::make_unique<TCzolg>(x, y, &world.Map(), 1, 0, kBall, 0));
-    tank->Team = team;
-    tank->SpawnCountdown = 0;
-    tank->ShieldTimer = 0;
-    return tank;
-}
-
 TPocisk* Shoot(TWorldFixture& world, const TBron& weapon, double x, double y, double heading, int32_t damage,
                TCzolg* owner)
 {
@@ -67,7 +59,7 @@ TEST_P(BeamStops, OnTheFaceOfTheFirstWallOrTankInItsWay)
 {
     const BeamCase& c = GetParam();
     TWorldFixture world(c.Rows);
-    TCzolg* target = c.TankCell ? AddTank(world, c.TankCell->first, c.TankCell->second, 1) : nullptr;
+    TCzolg* target = c.TankCell ? LevelZeroTank(c.TankCell->first, c.TankCell->second, 1, 1) : nullptr;
     const int32_t strength = target ? target->Strength : 0;
 
     TPocisk* beam = Shoot(world, Weapons[kLaser], c.X, c.Y, c.Heading, 2, nullptr);
@@ -193,9 +185,9 @@ TEST_P(BallOnATank, PassesItsOwnerHitsAnAllyWhoTurnsOnTheShooterUnlessBusy)
 {
     const TargetCase& c = GetParam();
     TWorldFixture world({"........", "........", "........"});
-    TCzolg* shooter = AddTank(world, 1, 1, 1);
-    TCzolg* ally = AddTank(world, 5, 1, 1);
-    TCzolg* other = AddTank(world, 7, 0, 0);
+    TCzolg* shooter = LevelZeroTank(1, 1, 1, 1);
+    TCzolg* ally = LevelZeroTank(5, 1, 1, 1);
+    TCzolg* other = LevelZeroTank(7, 0, 0, 1);
     const auto item = std::make_unique<TPrzedmiot>(7, 2, &world.Map(), ikSpeed);
     if (c.HadTarget)
         ally->TargetTank = other;
@@ -228,7 +220,7 @@ TEST(Projectile, ABallOfThePlayerSetsOffABarrelAtOnceForTheScore)
 {
     for (const bool byPlayer : {true, false}) {
         TWorldFixture world({"........", ".....o..", "........"});
-        TCzolg* shooter = AddTank(world, 1, 1, byPlayer ? 0 : 1);
+        TCzolg* shooter = LevelZeroTank(1, 1, byPlayer ? 0 : 1, 1);
         if (byPlayer)
             world.Game().Player->Tank = shooter;
         TPocisk* ball = Shoot(world, Weapons[kBall], 1.85, 1.5, 90, 20, shooter);
@@ -270,8 +262,8 @@ TEST(Projectile, AGrenadeBouncesOffAWallUnharmedAndExplodesWhenItsFuseRunsOut)
 TEST(Projectile, AGrenadeMeetingATankIsThrownBackWithoutHarmingIt)
 {
     TWorldFixture world({"###########", "#.........#", "###########"});
-    TCzolg* thrower = AddTank(world, 5, 1, 0);
-    TCzolg* enemy = AddTank(world, 7, 1, 1);
+    TCzolg* thrower = LevelZeroTank(5, 1, 0, 1);
+    TCzolg* enemy = LevelZeroTank(7, 1, 1, 1);
     const int32_t strength = enemy->Strength;
     TPocisk* grenade = Shoot(world, GrenadeWeapon, thrower->X, thrower->Y, 90, 1, thrower);
 
