@@ -13,6 +13,8 @@
 #include "Tank.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,17 @@ void AddScore(int32_t points)
 }
 
 int32_t PlayerTeam() { return Gra != nullptr && Gra->Player != nullptr ? Gra->Player->Team : 0; }
+
+// N draws of RandomReal in the order of the array, for a particle whose
+// parameters take several: they are bound to names before the call.
+template <size_t N>
+std::array<double, N> RandomReals()
+{
+    std::array<double, N> draws{};
+    for (double& d : draws)
+        d = RandomReal();
+    return draws;
+}
 
 } // namespace
 
@@ -45,11 +58,7 @@ void Tmapa::Explode(int32_t x, int32_t y, int32_t radius, bool byPlayer, double 
 
             const int32_t fireballs = 5 * radius + 6;
             for (int32_t i = 0; i < fireballs; ++i) {
-                const double r1 = RandomReal();
-                const double r2 = RandomReal();
-                const double r3 = RandomReal();
-                const double r4 = RandomReal();
-                const double r5 = RandomReal();
+                const auto [r1, r2, r3, r4, r5] = RandomReals<5>();
                 AddParticle(pkFireball, cx + 0.5, cy + 0.5, 0.5 + z, 0.06 * (r1 - 0.5) + 0.03 * (cx - x),
                             0.06 * (r2 - 0.5) + 0.03 * (cy - y), 0.03 * (r3 - 0.5), 0.2 + 1.5 * r4, 1.0 - 0.2 * r5,
                             0.0);
@@ -124,14 +133,7 @@ void Tmapa::DamageCell(int32_t x, int32_t y, int32_t amount, bool byPlayer)
                 c.Kind = ckFloor;
                 const int32_t pieces = Random(10) + 41;
                 for (int32_t i = 0; i < pieces; ++i) {
-                    const double r1 = RandomReal();
-                    const double r2 = RandomReal();
-                    const double r3 = RandomReal();
-                    const double r4 = RandomReal();
-                    const double r5 = RandomReal();
-                    const double r6 = RandomReal();
-                    const double r7 = RandomReal();
-                    const double r8 = RandomReal();
+                    const auto [r1, r2, r3, r4, r5, r6, r7, r8] = RandomReals<8>();
                     AddParticle(pkDebris, x + r1, y + r2, r3 * c.WallHeight, 0.2 * (r4 - 0.5), 0.2 * (r5 - 0.5),
                                 0.2 * (r6 - 0.5), 0.2 + 0.3 * r7, 1.0, 0.2 + 0.4 * r8);
                 }
@@ -196,14 +198,7 @@ void Tmapa::DestroyCrate(int32_t x, int32_t y)
     c.Object = moNone;
     const int32_t chips = Random(5) + 11;
     for (int32_t i = 0; i < chips; ++i) {
-        const double r1 = RandomReal();
-        const double r2 = RandomReal();
-        const double r3 = RandomReal();
-        const double r4 = RandomReal();
-        const double r5 = RandomReal();
-        const double r6 = RandomReal();
-        const double r7 = RandomReal();
-        const double r8 = RandomReal();
+        const auto [r1, r2, r3, r4, r5, r6, r7, r8] = RandomReals<8>();
         AddParticle(pkChips, x + r1, y + r2, r3 * c.WallHeight, 0.15 * (r4 - 0.5), 0.15 * (r5 - 0.5), 0.2 * r6,
                     0.3 + 0.4 * r7, 1.0, 0.5 + 0.5 * r8);
     }
@@ -212,10 +207,7 @@ void Tmapa::DestroyCrate(int32_t x, int32_t y)
 
 void Tmapa::GrateRubble(int32_t x, int32_t y)
 {
-    const double r1 = RandomReal();
-    const double r2 = RandomReal();
-    const double r3 = RandomReal();
-    const double r4 = RandomReal();
+    const auto [r1, r2, r3, r4] = RandomReals<4>();
     AddParticle(pkRubble, x + 0.5, y + 0.5, GetGrateHeight(x, y), 0.1 * (r1 - 0.5), 0.1 * (r2 - 0.5),
                 0.1 + 0.05 * r3, 2.0, 1.0, 0.2 + 0.4 * r4);
 }
@@ -300,13 +292,7 @@ void Tmapa::Update()
             TMapCell& c = Cell(x, y);
 
             if (c.Kind == ckGrate && c.Burning == 1 && Random(2) == 0) {
-                const double r1 = RandomReal();
-                const double r2 = RandomReal();
-                const double r3 = RandomReal();
-                const double r4 = RandomReal();
-                const double r5 = RandomReal();
-                const double r6 = RandomReal();
-                const double r7 = RandomReal();
+                const auto [r1, r2, r3, r4, r5, r6, r7] = RandomReals<7>();
                 AddParticle(pkFire, x + 0.5 + 0.6 * (r1 - 0.5), y + 0.5 + 0.6 * (r2 - 0.5), -0.8, 0.03 * (r3 - 0.5),
                             0.03 * (r4 - 0.5), 0.01 + 0.03 * r5, 0.5 + 0.3 * (r6 - 0.5), 0.7 - 0.3 * r7, 0.0);
             }
@@ -340,13 +326,7 @@ void Tmapa::Update()
                         Explode(x, y, 2, byPlayer, 0.0);
                         const int32_t pieces = Random(5) + 6;
                         for (int32_t i = 0; i < pieces; ++i) {
-                            const double r1 = RandomReal();
-                            const double r2 = RandomReal();
-                            const double r3 = RandomReal();
-                            const double r4 = RandomReal();
-                            const double r5 = RandomReal();
-                            const double r6 = RandomReal();
-                            const double r7 = RandomReal();
+                            const auto [r1, r2, r3, r4, r5, r6, r7] = RandomReals<7>();
                             AddParticle(pkBurningDebris, x + 0.4 * (r1 - 0.5), y + 0.4 * (r2 - 0.5),
                                         0.3 + 0.2 * (r3 - 0.5), 0.5 * (r4 - 0.5), 0.5 * (r5 - 0.5), 0.2 * r6,
                                         0.1 + 0.4 * r7, 1.0, 0.0);
