@@ -11,6 +11,9 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 bool IsBillboard(int32_t kind)
@@ -102,6 +105,97 @@ void TParticle::Draw()
     DisableTexturing();
 }
 
+namespace {
+
+// The billboards of one run that shares texture and blending go out in one
+// batch: with thousands of flames and puffs a frame, per-particle texture
+// matrices, wrap modes and primitives cost far more than the quads. The
+// particles keep their list order, so blending sums exactly as if each were
+// drawn on its own (DrawBillboard).
+class TBillboardBatch {
+public:
+    ~TBillboardBatch() { Finish(); }
+
+    void Add(const TParticle& p)
+    {
+        const bool additive = p.Kind == pkFire || p.Kind == pkFireball;
+        if (!Open || p.Texture != Texture || additive != Additive) {
+            if (Open)
+                glEnd();
+            else
+                ResetTextureMatrix();
+            if (!Open || additive != Additive)
+                glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            BindTexture(p.Texture);
+            Clamp(p.Texture);
+            glBegin(GL_QUADS);
+            Open = true;
+            Texture = p.Texture;
+            Additive = additive;
+        }
+        glColor4d(p.R, p.G, p.B, p.Alpha);
+        Quad(p.X, p.Z, p.Y, p.Size, p.Spin1);
+    }
+
+    void Finish()
+    {
+        if (!Open)
+            return;
+        glEnd();
+        Open = false;
+        for (int slot : Clamped) {
+            BindTexture(slot);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        Clamped.clear();
+        DisableTexturing();
+    }
+
+private:
+    // The texture edges clamp while billboards use it, as in DrawBillboard.
+    void Clamp(int slot)
+    {
+        for (int s : Clamped)
+            if (s == slot)
+                return;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        Clamped.push_back(slot);
+    }
+
+    // DrawBillboard's quad with its texture turned about the centre by
+    // Angle; the turn is applied to the coordinates here instead of through
+    // the texture matrix, in single precision as GL would.
+    static void Quad(double x, double y, double z, double size, double angle)
+    {
+        const GLfloat* right = BillboardRight;
+        const GLfloat* up = BillboardUp;
+        const double rx = right[0], ry = right[1], rz = right[2];
+        const double ux = up[0], uy = up[1], uz = up[2];
+        const double radians = static_cast<GLfloat>(angle) * M_PI / 180.0;
+        const GLfloat c = static_cast<GLfloat>(std::cos(radians));
+        const GLfloat sn = static_cast<GLfloat>(std::sin(radians));
+        auto corner = [&](GLfloat s, GLfloat t, double kr, double ku) {
+            glTexCoord2f(c * (s - 0.5f) - sn * (t - 0.5f) + 0.5f, sn * (s - 0.5f) + c * (t - 0.5f) + 0.5f);
+            glVertex3f(static_cast<GLfloat>(x + (kr * rx + ku * ux) * size),
+                       static_cast<GLfloat>(y + (kr * ry + ku * uy) * size),
+                       static_cast<GLfloat>(z + (kr * rz + ku * uz) * size));
+        };
+        corner(0, 0, -1, -1);
+        corner(1, 0, 1, -1);
+        corner(1, 1, 1, 1);
+        corner(0, 1, -1, 1);
+    }
+
+    bool Open = false;
+    int Texture = -1;
+    bool Additive = false;
+    std::vector<int> Clamped;
+};
+
+} // namespace
+
 void DrawParticles()
 {
     if (Gra == nullptr)
@@ -116,13 +210,13 @@ void DrawParticles()
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glMaterialf(GL_FRONT, GL_SHININESS, 1);
-    for (int32_t i = 0; i < Gra->Particles.Count(); ++i) {
-        TParticle* particle = Gra->Particles[i];
-        if (!IsBillboard(particle->Kind))
-            continue;
-        glPushMatrix();
-        particle->Draw();
-        glPopMatrix();
+    {
+        TBillboardBatch batch;
+        for (int32_t i = 0; i < Gra->Particles.Count(); ++i) {
+            const TParticle* particle = Gra->Particles[i];
+            if (IsBillboard(particle->Kind))
+                batch.Add(*particle);
+        }
     }
     glPopAttrib();
 
