@@ -8,6 +8,7 @@
 #include "SdlPlatform.h"
 #include "Textures.h"
 #include "Delphi.h"
+#include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -109,31 +110,10 @@ struct TGLFixture : ::testing::Test {
         window.reset();
     }
 
-    static std::array<uint8_t, 3> Pixel(int x, int y)
-    {
-        std::array<uint8_t, 3> p{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
-        return p;
-    }
-
     static int Brightness(int x, int y)
     {
-        const auto p = Pixel(x, y);
+        const auto p = ReadPixel(x, y);
         return p[0] + p[1] + p[2];
-    }
-
-    // Window position of a point under the current matrices.
-    static std::array<int, 2> Project(double x, double y, double z)
-    {
-        GLdouble model[16], proj[16], wx, wy, wz;
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
-        return {static_cast<int>(wx), static_cast<int>(wy)};
     }
 };
 
@@ -292,7 +272,7 @@ TEST_F(TGLFixture, ALitModelABillboardAndTextReachTheScreen)
     SetMaterialColor(1, 1, 1, 1, 1, 1, 20);
     glCallList(DrumList);
     DisableTexturing();
-    const auto model = Project(0, 0.5, 0.5);
+    const auto model = ProjectToWindow(0, 0.5, 0.5);
 
     // A red billboard to the left, turned a little.
     ReadBillboardVectors();
@@ -305,7 +285,7 @@ TEST_F(TGLFixture, ALitModelABillboardAndTextReachTheScreen)
     EXPECT_EQ(wrap, GL_REPEAT);
     DisableTexturing();
     glEnable(GL_LIGHTING);
-    const auto billboard = Project(-1.0, 0.5, 0);
+    const auto billboard = ProjectToWindow(-1.0, 0.5, 0);
 
     // Centred text near the top of the 640 x 480 overlay; the space between
     // the letters stays dark.
@@ -320,11 +300,11 @@ TEST_F(TGLFixture, ALitModelABillboardAndTextReachTheScreen)
     EXPECT_GT(Brightness(360 * kSize / 640, textY), 600);
     EXPECT_EQ(Brightness(320 * kSize / 640, textY), 0);
 
-    const auto lit = Pixel(model[0], model[1]);
+    const auto lit = ReadPixel(model[0], model[1]);
     EXPECT_GT(lit[0], 100);
     EXPECT_EQ(lit[0], lit[2]); // white material under a grey light
 
-    const auto red = Pixel(billboard[0], billboard[1]);
+    const auto red = ReadPixel(billboard[0], billboard[1]);
     EXPECT_GT(red[0], 200);
     EXPECT_LT(red[1] + red[2], 20);
 
@@ -660,15 +640,15 @@ TEST_F(TGLFixture, OverlayModeStateAndWhatEnd2DGivesBack)
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
     EXPECT_EQ(diffuse[0] + diffuse[1] + diffuse[2] + diffuse[3] + specular[0] + specular[3] + shininess, 0.0f);
     // The 640 x 480 screen with its origin at the bottom left.
-    EXPECT_EQ(Project(0, 0, 0), (std::array<int, 2>{0, 0}));
-    EXPECT_EQ(Project(320, 240, 0), (std::array<int, 2>{kSize / 2, kSize / 2}));
+    EXPECT_EQ(ProjectToWindow(0, 0, 0), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(ProjectToWindow(320, 240, 0), (std::array<int, 2>{kSize / 2, kSize / 2}));
 
     End2D();
     for (const auto& c : caps)
         EXPECT_EQ(bool(glIsEnabled(c.Cap)), c.AfterEnd) << c.Name << " after End2D";
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_TRUE(depthWrites);
-    EXPECT_EQ(Project(320, 240, 0), (std::array<int, 2>{kSize / 2, kSize / 2})); // still orthographic
+    EXPECT_EQ(ProjectToWindow(320, 240, 0), (std::array<int, 2>{kSize / 2, kSize / 2})); // still orthographic
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -739,10 +719,10 @@ TEST_F(TGLFixture, BillboardTextureTurnsByTheAngle)
                     return false;
             return true;
         };
-        EXPECT_PRED2(near, Pixel(kSize / 4, kSize / 4), c.BottomLeft);
-        EXPECT_PRED2(near, Pixel(3 * kSize / 4, kSize / 4), c.BottomRight);
-        EXPECT_PRED2(near, Pixel(kSize / 4, 3 * kSize / 4), c.TopLeft);
-        EXPECT_PRED2(near, Pixel(3 * kSize / 4, 3 * kSize / 4), c.TopRight);
+        EXPECT_PRED2(near, ReadPixel(kSize / 4, kSize / 4), c.BottomLeft);
+        EXPECT_PRED2(near, ReadPixel(3 * kSize / 4, kSize / 4), c.BottomRight);
+        EXPECT_PRED2(near, ReadPixel(kSize / 4, 3 * kSize / 4), c.TopLeft);
+        EXPECT_PRED2(near, ReadPixel(3 * kSize / 4, 3 * kSize / 4), c.TopRight);
     }
 }
 
@@ -885,7 +865,7 @@ TEST_F(TGLFixture, CharactersDrawTheirOwnGlyphCells)
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string("character ") + std::to_string(uint8_t(cases[i].first)));
         const double x = kLeft + 2 * kGlyphSize * double(i);
-        const auto p = Pixel(int(x * kSize / 640), int(kY * kSize / 480));
+        const auto p = ReadPixel(int(x * kSize / 640), int(kY * kSize / 480));
         EXPECT_EQ(p[2], 200) << "not inside a glyph";
         EXPECT_EQ((p[1] - 8) / 16 * 8 + (p[0] - 8) / 16, cases[i].second);
     }

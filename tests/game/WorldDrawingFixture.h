@@ -13,6 +13,7 @@
 #include "Models.h"
 #include "SdlPlatform.h"
 #include "Textures.h"
+#include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/WorkingFolder.h"
 
@@ -75,16 +76,8 @@ protected:
     // under the current matrices.
     static std::array<int, 3> Pixel(double x, double y, double z)
     {
-        GLdouble model[16], proj[16], wx, wy, wz;
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
-        std::array<uint8_t, 3> p{};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(static_cast<GLint>(wx), static_cast<GLint>(wy), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        const auto at = ProjectToWindow(x, y, z);
+        const auto p = ReadPixel(at[0], at[1]);
         return {p[0], p[1], p[2]};
     }
 
