@@ -10,6 +10,7 @@
 #include "WavFile.h"
 #include "support/Files.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/GameFolder.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,7 @@ class TGameFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* dir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(dir, nullptr) << "ZARVOK_GAME_DIR names the built game folder";
-        FGameFolder.emplace(dir);
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder(FGameFolder));
     }
 
     TRecordingMessageBoxes Boxes;

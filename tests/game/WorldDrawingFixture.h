@@ -15,6 +15,7 @@
 #include "Textures.h"
 #include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/GameFolder.h"
 #include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
@@ -23,7 +24,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,9 +41,7 @@ protected:
 
     void SetUp() override
     {
-        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(gameDir, nullptr);
-        GameFolder.emplace(gameDir);
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder(GameFolder));
         ASSERT_TRUE(InitSdlVideo());
         Window = std::make_unique<TGameWindow>();
         ASSERT_EQ(Window->Create("test", kWindowSize, kWindowSize, nullptr), TWindowFailure::None);

@@ -10,12 +10,12 @@
 #include "Tank.h"
 #include "TextLayout.h"
 #include "game/WorldFixture.h"
+#include "support/GameFolder.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <queue>
@@ -27,9 +27,7 @@ class ShippedLevelSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* dir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(dir, nullptr) << "ZARVOK_GAME_DIR names the built game folder";
-        Folder.emplace(dir);
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder(Folder));
         BuildMapSetList();
     }
     void TearDown() override { MapSets.clear(); }
