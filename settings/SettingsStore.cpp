@@ -605,8 +605,7 @@ int FollowLinks(const std::string& path, std::string& target)
 }
 
 // Why the user may not write an existing file, or 0. A file without any
-// write permission is read-only for everyone, the administrator included,
-// as a read-only file is on the system the game comes from.
+// write permission is read-only for everyone, the administrator included.
 int WriteDenied(const std::string& file, const struct stat& st)
 {
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
