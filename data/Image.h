@@ -232,31 +232,45 @@ public:
     std::vector<Color> P;
 };
 
+// Calls visit(x, y, d) for every pixel of the box [x0, x1) x [y0, y1) grown
+// by `pad` and one pixel more, row by row, with d the signed distance at the
+// pixel's centre. Without wrap the box is cut to the w x h canvas; with it,
+// x and y are folded back onto the canvas before the visit.
+template <class F, class V>
+void ForEachSdfPixel(int w, int h, float x0, float y0, float x1, float y1, float pad, bool wrap, F& sdf, V visit)
+{
+    if (wrap && (w <= 0 || h <= 0))
+        return; // nothing to fold onto
+    int ix0 = int(std::floor(x0 - pad)) - 1, iy0 = int(std::floor(y0 - pad)) - 1;
+    int ix1 = int(std::ceil(x1 + pad)) + 1, iy1 = int(std::ceil(y1 + pad)) + 1;
+    if (!wrap) {
+        ix0 = std::max(ix0, 0);
+        iy0 = std::max(iy0, 0);
+        ix1 = std::min(ix1, w);
+        iy1 = std::min(iy1, h);
+    }
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x) {
+            float d = sdf(x + 0.5f, y + 0.5f);
+            if (wrap)
+                visit(WrapIndex(x, w), WrapIndex(y, h), d);
+            else
+                visit(x, y, d);
+        }
+}
+
 // Paints colour c wherever sdf(x, y) < 0 within the box [x0, x1) x [y0, y1),
 // antialiased over one pixel. With wrap the box may leave the canvas and is
 // folded back onto it (for tileable textures).
 template <class F>
 void FillSdf(Image& im, float x0, float y0, float x1, float y1, const Color& c, F sdf, bool wrap = false)
 {
-    int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
-    int ix1 = int(std::ceil(x1)) + 1, iy1 = int(std::ceil(y1)) + 1;
-    if (!wrap) {
-        ix0 = std::max(ix0, 0);
-        iy0 = std::max(iy0, 0);
-        ix1 = std::min(ix1, im.W);
-        iy1 = std::min(iy1, im.H);
-    }
-    for (int y = iy0; y < iy1; ++y)
-        for (int x = ix0; x < ix1; ++x) {
-            float d = sdf(x + 0.5f, y + 0.5f);
-            float cov = Clamp01(0.5f - d);
-            if (cov <= 0)
-                continue;
-            if (wrap)
-                im.Blend(WrapIndex(x, im.W), WrapIndex(y, im.H), c, cov);
-            else
-                im.Blend(x, y, c, cov);
-        }
+    ForEachSdfPixel(im.W, im.H, x0, y0, x1, y1, 0.0f, wrap, sdf, [&](int x, int y, float d) {
+        float cov = Clamp01(0.5f - d);
+        if (cov <= 0)
+            return;
+        im.Blend(x, y, c, cov);
+    });
 }
 
 inline void FillRect(Image& im, float x0, float y0, float x1, float y1, const Color& c, float rad = 0, bool wrap = false)
@@ -436,47 +450,26 @@ inline void Modulate(Image& im, const Field& f)
 template <class F>
 void RaiseSdf(Field& f, float x0, float y0, float x1, float y1, float value, float bevel, F sdf, bool wrap = false)
 {
-    int ix0 = int(std::floor(x0 - bevel)) - 1, iy0 = int(std::floor(y0 - bevel)) - 1;
-    int ix1 = int(std::ceil(x1 + bevel)) + 1, iy1 = int(std::ceil(y1 + bevel)) + 1;
-    if (!wrap) {
-        ix0 = std::max(ix0, 0);
-        iy0 = std::max(iy0, 0);
-        ix1 = std::min(ix1, f.W);
-        iy1 = std::min(iy1, f.H);
-    }
-    for (int y = iy0; y < iy1; ++y)
-        for (int x = ix0; x < ix1; ++x) {
-            float d = sdf(x + 0.5f, y + 0.5f);
-            float t = bevel > 0 ? SmoothStep(0.0f, bevel, 0.5f - d) : Clamp01(0.5f - d);
-            if (t <= 0)
-                continue;
-            float& v = wrap ? f.At(WrapIndex(x, f.W), WrapIndex(y, f.H)) : f.At(x, y);
-            if (value > v)
-                v += (value - v) * t;
-        }
+    ForEachSdfPixel(f.W, f.H, x0, y0, x1, y1, bevel, wrap, sdf, [&](int x, int y, float d) {
+        float t = bevel > 0 ? SmoothStep(0.0f, bevel, 0.5f - d) : Clamp01(0.5f - d);
+        if (t <= 0)
+            return;
+        float& v = f.At(x, y);
+        if (value > v)
+            v += (value - v) * t;
+    });
 }
 
 // Adds `amount` (may be negative) inside the shape, antialiased.
 template <class F>
 void AddSdf(Field& f, float x0, float y0, float x1, float y1, float amount, F sdf, bool wrap = false, float soft = 0.5f)
 {
-    int ix0 = int(std::floor(x0 - soft)) - 1, iy0 = int(std::floor(y0 - soft)) - 1;
-    int ix1 = int(std::ceil(x1 + soft)) + 1, iy1 = int(std::ceil(y1 + soft)) + 1;
-    if (!wrap) {
-        ix0 = std::max(ix0, 0);
-        iy0 = std::max(iy0, 0);
-        ix1 = std::min(ix1, f.W);
-        iy1 = std::min(iy1, f.H);
-    }
-    for (int y = iy0; y < iy1; ++y)
-        for (int x = ix0; x < ix1; ++x) {
-            float d = sdf(x + 0.5f, y + 0.5f);
-            float t = Clamp01(0.5f - d / (2 * soft));
-            if (t <= 0)
-                continue;
-            float& v = wrap ? f.At(WrapIndex(x, f.W), WrapIndex(y, f.H)) : f.At(x, y);
-            v += amount * t;
-        }
+    ForEachSdfPixel(f.W, f.H, x0, y0, x1, y1, soft, wrap, sdf, [&](int x, int y, float d) {
+        float t = Clamp01(0.5f - d / (2 * soft));
+        if (t <= 0)
+            return;
+        f.At(x, y) += amount * t;
+    });
 }
 
 }  // namespace img
