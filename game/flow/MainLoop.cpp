@@ -5,8 +5,6 @@
 #include "Game.h"
 #include "Globals.h"
 #include "InfoScreen.h"
-#include "Map.h"
-#include "MapSets.h"
 #include "Profile.h"
 #include "SettingsStore.h"
 #include "TitleScreen.h"
@@ -14,33 +12,6 @@
 #include <memory>
 
 namespace {
-
-// Until the title menu is in place, the loop plays the random set from its
-// first stage with the profile as it is (its defaults when none was loaded),
-// and starts again when a game ends.
-void StartGameWithoutMenu()
-{
-    if (MapSets.empty())
-        BuildMapSetList();
-    if (!Profil)
-        Profil = std::make_unique<TProfil>();
-    const int32_t randomSet = static_cast<int32_t>(MapSets.size()) - 1;
-    if (Profil->Config) {
-        Profil->SetMapSet(randomSet);
-    } else {
-        Profil->MapSetIndex = randomSet;
-        if (Profil->TechLevel == 0) {
-            Profil->MaxLevel = 1;
-            Profil->Weapon = 0;
-            Profil->Model = 0;
-            Profil->TechLevel = 6;
-        }
-    }
-    Profil->StartingLevel = 1;
-    Gra = new TGra();
-    Gra->Map = std::make_unique<Tmapa>();
-    Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName());
-}
 
 void EndGame()
 {
@@ -72,10 +43,6 @@ void ProcessScreens()
     }
     if (Winieta)
         Winieta->Update();
-    else if (!Gra)
-        StartGameWithoutMenu();
-    else
-        Gra->InMenu = false; // what the menu's "NEXT" does
 }
 
 void DeactivateScreens()

@@ -204,26 +204,6 @@ TEST_F(GameTest, LastStageWonShowsCongratulationsUntilShootIsHeld)
     EXPECT_EQ(Gra, nullptr);
 }
 
-TEST_F(GameTest, WithoutATitleScreenTheLoopStartsTheRandomSetAgainAtLevelOne)
-{
-    Profil->StartingLevel = 7;
-    Tick();
-    ASSERT_NE(Gra, nullptr);
-    EXPECT_EQ(Gra->Level, 1);
-    EXPECT_EQ(Gra->LevelCount, 999);
-    EXPECT_TRUE(InfoScreen);
-
-    Gra->Ended = true;
-    Gra->InMenu = false;
-    Gra->GameInfoScreen.reset();
-    InfoScreen.reset();
-    Tick();
-    EXPECT_EQ(Gra, nullptr);
-    Tick();
-    ASSERT_NE(Gra, nullptr);
-    EXPECT_EQ(Gra->Level, 1);
-}
-
 TEST_F(GameTest, LosingTheFocusPausesTheGameAndRegainingItLeavesTheChoiceToTheSettings)
 {
     for (const bool unpause : {false, true}) {
