@@ -56,6 +56,7 @@ public:
     ~TGameFlowFixture()
     {
         FreeGame();
+        Winieta.reset();
         InfoScreen.reset();
         Profil.reset();
         MapSets.clear();

@@ -97,6 +97,7 @@ TEST_F(GameTest, DecidedStageEndsAfterItsCountdownAndTheNextIsLoadedInTheSameTic
         int32_t NextLevel;
         int32_t Caption;
     };
+    Winieta = std::make_unique<TWinieta>();
     for (const Case c : {Case{true, 4, isNextLevel}, Case{false, 3, isRetryLevel}}) {
         SCOPED_TRACE(c.Success);
         Profil->MaxLevel = 1;
@@ -127,12 +128,14 @@ TEST_F(GameTest, DecidedStageEndsAfterItsCountdownAndTheNextIsLoadedInTheSameTic
         EXPECT_EQ(Profil->StartingLevel, c.NextLevel);
         EXPECT_EQ(Profil->MaxLevel, c.NextLevel);
 
-        // The caption first, then the menu's turn: without a title screen
-        // the loop hands control straight back to the game.
+        // The caption first, then the title menu's turn, whose "NEXT" hands
+        // control back to the game.
         Ticks(190);
         EXPECT_FALSE(InfoScreen);
         EXPECT_TRUE(game.InMenu);
         Tick();
+        EXPECT_TRUE(game.InMenu);
+        Press(gaShoot);
         EXPECT_FALSE(game.InMenu);
         Profil->Experience = 0;
     }
