@@ -236,8 +236,13 @@ public:
     ~TBenchDisplay()
     {
         Form.reset();
-        if (Configured)
+        if (Configured) {
             Config.reset();
+            // A game freed during the run saves the settings; the player's
+            // folder keeps no trace of the benchmark.
+            std::error_code ignored;
+            std::filesystem::remove("bench-unused.cfg", ignored);
+        }
     }
     TBenchDisplay(const TBenchDisplay&) = delete;
     TBenchDisplay& operator=(const TBenchDisplay&) = delete;
