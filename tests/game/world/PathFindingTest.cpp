@@ -133,6 +133,94 @@ TEST(PathSearch, AgreesWithWholeSweepsOnRandomMaps)
     }
 }
 
+// The trace as described, run on the field the sweeps leave at the moment
+// they find the start: down the field from the start, cutting the length at
+// the first cell that sees the goal and erasing the path beyond it.
+int32_t TracedSweptPath(const TCzolg& tank, const Tmapa& map, int32_t tx, int32_t ty, bool checkOccupied,
+                        TPathGrid& grid)
+{
+    const int32_t sx = tank.CellX();
+    const int32_t sy = tank.CellY();
+    int32_t length = SweptPath(map, sx, sy, tx, ty, tank.Flying, checkOccupied, grid);
+    if (length < 0)
+        return length;
+    int32_t x = sx;
+    int32_t y = sy;
+    int32_t v = grid[y][x];
+    if (v >= kPathBlocked)
+        return length;
+    bool shortcut = false;
+    for (;;) {
+        const int32_t n[4][2] = {{x + 1, y}, {x, y + 1}, {x - 1, y}, {x, y - 1}};
+        bool moved = false;
+        for (const auto& c : n)
+            if (map.Inside(c[0], c[1]) && grid[c[1]][c[0]] < v) {
+                x = c[0];
+                y = c[1];
+                moved = true;
+                break;
+            }
+        if (!moved)
+            break;
+        v = grid[y][x];
+        if (!shortcut) {
+            if (tank.LineClear(x, y, tx, ty, checkOccupied)) {
+                length -= v;
+                shortcut = true;
+            }
+        } else {
+            grid[y][x] = kPathUnreached;
+        }
+        if (grid[y][x] == 0)
+            break;
+    }
+    return length;
+}
+
+// Traced and untraced, on maps up to the full grid, with tanks of both teams
+// standing about so that friends block the line tests of the trace.
+TEST(PathSearch, TracedSearchAgreesWithWholeSweepsOnRandomMaps)
+{
+    uint32_t seed = 77;
+    auto next = [&seed](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    const char kCells[] = ".........#m c=_b1o";
+    for (int32_t round = 0; round < 1500; ++round) {
+        const int32_t limit = next(8) == 0 ? kPathGridSize : 14;
+        const int32_t width = 1 + next(limit);
+        const int32_t height = 1 + next(limit);
+        std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+        for (auto& row : rows)
+            for (char& c : row)
+                c = kCells[next(static_cast<int32_t>(sizeof kCells) - 1)];
+        TWorldFixture world(rows);
+        const int32_t sx = next(width);
+        const int32_t sy = next(height);
+        TCzolg* tank = LevelZeroTank(sx, sy, 0);
+        tank->Flying = next(4) == 0;
+        for (int32_t i = 0; i < 1 + width * height / 12; ++i) {
+            const int32_t ox = next(width);
+            const int32_t oy = next(height);
+            if (ox != sx || oy != sy)
+                LevelZeroTank(ox, oy, next(2))->MarkCell();
+        }
+        const int32_t tx = next(width);
+        const int32_t ty = next(height);
+        const bool checkOccupied = next(2) == 1;
+        const bool trace = next(4) != 0;
+
+        TPathGrid expected;
+        const int32_t length = trace ? TracedSweptPath(*tank, world.Map(), tx, ty, checkOccupied, expected)
+                                     : SweptPath(world.Map(), sx, sy, tx, ty, tank->Flying, checkOccupied, expected);
+        ASSERT_EQ(tank->FindPath(tx, ty, trace, checkOccupied), length) << "round " << round;
+        for (int32_t y = 0; y < kPathGridSize; ++y)
+            for (int32_t x = 0; x < kPathGridSize; ++x)
+                ASSERT_EQ(tank->PathGrid[y][x], expected[y][x]) << "round " << round << " cell " << x << "," << y;
+    }
+}
+
 TEST(PathSearch, GoalOffTheGridOrNegativeFindsNothingAndLeavesTheGridAlone)
 {
     TWorldFixture world(kOpenFloor);
