@@ -46,6 +46,85 @@ void PlainMaterial(const TColour& c, double shininess)
 // The flash of a cell warms its colour toward pale yellow.
 TColour Flashed(const TColour& c, double light) { return Lerp(Trunc32(light * 100.0), c, 1.0, 1.0, 0.5); }
 
+// A grating's height: lifted off a wall top at the same height, so the two
+// do not fight.
+double GratingLift(const TMapCell& cell)
+{
+    if (cell.Kind == ckWall && std::fabs(cell.WallHeight - cell.GrateHeight) < 0.02)
+        return cell.GrateHeight + 0.02;
+    return cell.GrateHeight;
+}
+
+// The faces of the unit box of the primitive lists, as DrawBox emits them:
+// normal, then four corners of texture (s, t) at (x, y, z).
+struct TBoxFace {
+    GLfloat N[3];
+    GLfloat C[4][5];
+};
+constexpr TBoxFace kTopFace{
+    {0, 1, 0}, {{0, 1, -0.5f, 1, -0.5f}, {0, 0, -0.5f, 1, 0.5f}, {1, 0, 0.5f, 1, 0.5f}, {1, 1, 0.5f, 1, -0.5f}}};
+constexpr TBoxFace kBottomFace{
+    {0, -1, 0}, {{0, 0, -0.5f, 0, 0.5f}, {0, 1, -0.5f, 0, -0.5f}, {1, 1, 0.5f, 0, -0.5f}, {1, 0, 0.5f, 0, 0.5f}}};
+constexpr TBoxFace kPlusZFace{
+    {0, 0, 1}, {{0, 0, -0.5f, 0, 0.5f}, {1, 0, 0.5f, 0, 0.5f}, {1, 1, 0.5f, 1, 0.5f}, {0, 1, -0.5f, 1, 0.5f}}};
+constexpr TBoxFace kMinusZFace{
+    {0, 0, -1}, {{1, 0, 0.5f, 0, -0.5f}, {0, 0, -0.5f, 0, -0.5f}, {0, 1, -0.5f, 1, -0.5f}, {1, 1, 0.5f, 1, -0.5f}}};
+constexpr TBoxFace kMinusXFace{
+    {-1, 0, 0}, {{0, 0, -0.5f, 0, -0.5f}, {1, 0, -0.5f, 0, 0.5f}, {1, 1, -0.5f, 1, 0.5f}, {0, 1, -0.5f, 1, -0.5f}}};
+constexpr TBoxFace kPlusXFace{
+    {1, 0, 0}, {{0, 0, 0.5f, 0, 0.5f}, {1, 0, 0.5f, 0, -0.5f}, {1, 1, 0.5f, 1, -0.5f}, {0, 1, 0.5f, 1, 0.5f}}};
+
+// The map's cells are drawn in a handful of batches of triangles, one per
+// texture, with the cell's offset and scale applied here instead of through
+// the matrix stack, and materials changed between quads inside the batch:
+// per-cell matrices, binds and primitives cost far more than the quads on a
+// software rasterizer. The scales are along the axes, so the unit normals
+// stay the normalized ones GL would use.
+struct TPlacement {
+    double X = 0, Y = 0, Z = 0; // offset
+    double SY = 1;              // height scale
+    double DX = 0, DZ = 0;      // the side-face lists' own shift, inside the scale
+};
+
+// Light differs from corner to corner, so the split of a quad into
+// triangles shows: faces of the primitive lists are split as GL splits the
+// quads of a list, into (0, 1, 3) and (1, 2, 3).
+constexpr int kListSplit[6] = {0, 1, 3, 1, 2, 3};
+
+void EmitFace(const TBoxFace& face, const TPlacement& at)
+{
+    glNormal3fv(face.N);
+    for (const int k : kListSplit) {
+        const auto& c = face.C[k];
+        glTexCoord2f(c[0], c[1]);
+        glVertex3d(at.X + at.DX + c[2], at.Y + at.SY * c[3], at.Z + at.DZ + c[4]);
+    }
+}
+
+// The unit box without its top (OpenBoxList), in DrawBox's face order.
+void EmitOpenBox(const TPlacement& at)
+{
+    EmitFace(kBottomFace, at);
+    EmitFace(kPlusZFace, at);
+    EmitFace(kMinusZFace, at);
+    EmitFace(kMinusXFace, at);
+    EmitFace(kPlusXFace, at);
+}
+
+// GroundQuadList at height Y, turned by Angle degrees about the vertical.
+void EmitGroundQuad(double x, double y, double z, double angle = 0)
+{
+    const double radians = angle * M_PI / 180.0;
+    const double c = angle == 0 ? 1.0 : std::cos(radians);
+    const double sn = angle == 0 ? 0.0 : std::sin(radians);
+    glNormal3fv(kTopFace.N);
+    for (const int k : kListSplit) {
+        const auto& corner = kTopFace.C[k];
+        glTexCoord2f(corner[0], corner[1]);
+        glVertex3d(x + c * corner[2] + sn * corner[4], y, z - sn * corner[2] + c * corner[4]);
+    }
+}
+
 } // namespace
 
 void Tmapa::Draw(int32_t, int32_t, int32_t)
@@ -100,129 +179,169 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     const TEtap* stage = Gra != nullptr ? Gra->Stage.get() : nullptr;
     const int32_t playerTeam = Gra != nullptr && Gra->Player != nullptr ? Gra->Player->Team : 0;
 
+    // A wall's textures and shininess by its hit points.
+    struct TWallLook {
+        int Side, Top;
+        double Shininess;
+        bool Hard;
+    };
+    auto wallLook = [](const TMapCell& cell) {
+        if (cell.HitPoints <= 10)
+            return TWallLook{21, 22, 10, false};
+        if (cell.HitPoints >= kIndestructible)
+            return TWallLook{27, 28, 128, true};
+        return TWallLook{6, 7, 30, false};
+    };
+    auto wallMaterial = [](const TWallLook& look, const TColour& m) {
+        if (look.Hard) {
+            const TColour a = AddClamp(m, -0.2), s = AddClamp(m, 0.5);
+            SetMaterialFull(a.R, a.G, a.B, 1.0, s.R, s.G, s.B, 1.0, m.R, m.G, m.B, 1.0, 128);
+        } else {
+            PlainMaterial(m, look.Shininess);
+        }
+    };
+    // The wall's colour with its damage: the top's, and with the flash the sides'.
+    auto wallColour = [](const TMapCell& cell) {
+        TColour c = ColourOf(cell.Colour);
+        if (cell.Damage > 0)
+            c = Lerp(cell.Damage, c, 0, 0, 0);
+        return c;
+    };
+    auto wallBody = [](const TMapCell& cell, double cx, double cz) {
+        return cell.DeepWall ? TPlacement{cx, -1, cz, cell.WallHeight + 1} : TPlacement{cx, 0, cz, cell.WallHeight};
+    };
+    // Neighbouring gratings make one open pit; deep walls and pillars
+    // already close their side.
+    auto pitSide = [this](int32_t nx, int32_t ny) {
+        return GetKind(nx, ny) != ckGrate && !GetDeepWall(nx, ny) && !GetPillarBelow(nx, ny);
+    };
+
+    // Floors. Their corners differ in colour and light, so the split of a
+    // quad into triangles shows: they go as the triangles (0, 1, 2) and
+    // (0, 2, 3) that a floor quad drawn on its own is split into.
+    BindTexture(5);
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 1, 0);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            if (Cell(x, y).Kind != ckFloor)
+                continue;
+            static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
+            static const int kDX[4] = {0, 0, 1, 1}, kDY[4] = {-1, 0, 0, -1};
+            const double cx = x + 0.5, cz = y + 0.5;
+            for (const int k : kSplit) {
+                setCornerColour(x, y, kDX[k], kDY[k]);
+                glTexCoord2d(x + kDX[k], y + kDY[k]);
+                glVertex3d(cx - 0.5 + kDX[k], 0, cz + 0.5 + kDY[k]);
+            }
+        }
+    glEnd();
+
+    // Pit bottoms.
+    glBegin(GL_TRIANGLES);
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            glPushMatrix();
-            glTranslated(x + 0.5, 0, y + 0.5);
-
-            switch (cell.Kind) {
-            case ckFloor:
-                BindTexture(5);
-                glBegin(GL_QUADS);
-                glNormal3f(0, 1, 0);
-                setCornerColour(x, y, 0, -1);
-                glTexCoord2d(x, y - 1);
-                glVertex3d(-0.5, 0, -0.5);
-                setCornerColour(x, y, 0, 0);
-                glTexCoord2d(x, y);
-                glVertex3d(-0.5, 0, 0.5);
-                setCornerColour(x, y, 1, 0);
-                glTexCoord2d(x + 1, y);
-                glVertex3d(0.5, 0, 0.5);
-                setCornerColour(x, y, 1, -1);
-                glTexCoord2d(x + 1, y - 1);
-                glVertex3d(0.5, 0, -0.5);
-                glEnd();
-                break;
-
-            case ckWall: {
-                const bool hard = cell.HitPoints >= kIndestructible;
-                int side = 6, top = 7;
-                double shininess = 30;
-                if (cell.HitPoints <= 10)
-                    side = 21, top = 22, shininess = 10;
-                else if (hard)
-                    side = 27, top = 28, shininess = 128;
-                TColour c = ColourOf(cell.Colour);
-                if (cell.Damage > 0)
-                    c = Lerp(cell.Damage, c, 0, 0, 0);
-                const TColour unflashed = c;
-                c = Flashed(c, cell.Light);
-
-                auto wallMaterial = [&](const TColour& m) {
-                    if (hard) {
-                        const TColour a = AddClamp(m, -0.2), s = AddClamp(m, 0.5);
-                        SetMaterialFull(a.R, a.G, a.B, 1.0, s.R, s.G, s.B, 1.0, m.R, m.G, m.B, 1.0, 128);
-                    } else {
-                        PlainMaterial(m, shininess);
-                    }
-                };
-
-                BindTexture(side);
-                wallMaterial(c);
-                glPushMatrix();
-                if (cell.DeepWall) {
-                    glTranslated(0, -1, 0);
-                    glScaled(1, cell.WallHeight + 1, 1);
-                } else {
-                    glScaled(1, cell.WallHeight, 1);
-                }
-                glCallList(OpenBoxList);
-                // The top is a shade darker and does not take the flash.
-                BindTexture(top);
-                wallMaterial(AddClamp(unflashed, -0.1));
-                glTranslated(0, 1, 0);
-                glCallList(GroundQuadList);
-                glPopMatrix();
-                break;
-            }
-
-            case ckGrate: {
-                BindTexture(5);
+            if (cell.Kind == ckGrate) {
                 PlainMaterial(ColourOf(cell.Colour), 20);
-                glPushMatrix();
-                glTranslated(0, -0.8, 0);
-                glCallList(GroundQuadList);
-                BindTexture(6);
-                glScaled(1, 0.8, 1);
-                // Neighbouring gratings make one open pit; deep walls and
-                // pillars already close their side.
-                auto pitSide = [this](int32_t nx, int32_t ny) {
-                    return GetKind(nx, ny) != ckGrate && !GetDeepWall(nx, ny) && !GetPillarBelow(nx, ny);
-                };
-                if (pitSide(x + 1, y))
-                    glCallList(SideFaceLists[1]);
-                if (pitSide(x - 1, y))
-                    glCallList(SideFaceLists[0]);
-                if (pitSide(x, y + 1))
-                    glCallList(SideFaceLists[2]);
-                if (pitSide(x, y - 1))
-                    glCallList(SideFaceLists[3]);
-                glPopMatrix();
-                break;
+                EmitGroundQuad(x + 0.5, -0.8, y + 0.5);
             }
+        }
+    glEnd();
 
-            default:
-                break;
+    // Wall sides, pit sides and pillars. Faces that share a plane (a deep
+    // wall's sides and the pillar under it) keep their order: the batches go
+    // 21, 6, 27, and within a batch cells go in map order.
+    for (const int texture : {21, 6, 27}) {
+        BindTexture(texture);
+        glBegin(GL_TRIANGLES);
+        for (int32_t y = 0; y < Height; ++y)
+            for (int32_t x = 0; x < Width; ++x) {
+                const TMapCell& cell = Cell(x, y);
+                const double cx = x + 0.5, cz = y + 0.5;
+                if (cell.Kind == ckWall) {
+                    const TWallLook look = wallLook(cell);
+                    if (look.Side == texture) {
+                        wallMaterial(look, Flashed(wallColour(cell), cell.Light));
+                        EmitOpenBox(wallBody(cell, cx, cz));
+                    }
+                } else if (cell.Kind == ckGrate && texture == 6) {
+                    PlainMaterial(ColourOf(cell.Colour), 20);
+                    const double sy = 0.8;
+                    if (pitSide(x + 1, y))
+                        EmitFace(kMinusXFace, {cx, -0.8, cz, sy, 1, 0});
+                    if (pitSide(x - 1, y))
+                        EmitFace(kPlusXFace, {cx, -0.8, cz, sy, -1, 0});
+                    if (pitSide(x, y + 1))
+                        EmitFace(kMinusZFace, {cx, -0.8, cz, sy, 0, 1});
+                    if (pitSide(x, y - 1))
+                        EmitFace(kPlusZFace, {cx, -0.8, cz, sy, 0, -1});
+                }
+                if (cell.PillarBelow) {
+                    const bool hard = cell.HitPoints >= kIndestructible;
+                    if ((hard ? 27 : 6) == texture) {
+                        PlainMaterial(ColourOf(cell.Colour), hard ? 128 : 30);
+                        EmitOpenBox({cx, AbyssLevel, cz, std::fabs(AbyssLevel)});
+                    }
+                }
             }
+        glEnd();
+    }
 
-            if (cell.PillarBelow) {
-                const bool hard = cell.HitPoints >= kIndestructible;
-                BindTexture(hard ? 27 : 6);
-                PlainMaterial(ColourOf(cell.Colour), hard ? 128 : 30);
-                glPushMatrix();
-                glTranslated(0, AbyssLevel, 0);
-                glScaled(1, std::fabs(AbyssLevel), 1);
-                glCallList(OpenBoxList);
-                glPopMatrix();
+    // Wall tops: a shade darker than the sides, without the flash.
+    for (const int texture : {22, 7, 28}) {
+        BindTexture(texture);
+        glBegin(GL_TRIANGLES);
+        for (int32_t y = 0; y < Height; ++y)
+            for (int32_t x = 0; x < Width; ++x) {
+                const TMapCell& cell = Cell(x, y);
+                if (cell.Kind != ckWall)
+                    continue;
+                const TWallLook look = wallLook(cell);
+                if (look.Top != texture)
+                    continue;
+                wallMaterial(look, AddClamp(wallColour(cell), -0.1));
+                const TPlacement body = wallBody(cell, x + 0.5, y + 0.5);
+                EmitGroundQuad(body.X, body.Y + body.SY, body.Z);
             }
-            DisableTexturing();
+        glEnd();
+    }
+    DisableTexturing();
 
-            if (cell.Object == moBarrel || cell.Object == moBuilding || cell.Object == moCrate) {
+    // Shadows under barrels, buildings and crates. They do not write depth
+    // and lie just above their floor, so drawing them after all the cells
+    // instead of cell by cell blends them onto the same pixels.
+    bool shadows = false;
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const int32_t object = Cell(x, y).Object;
+            if (object != moBarrel && object != moBuilding && object != moCrate)
+                continue;
+            if (!shadows) {
                 BindTexture(20);
                 glEnable(GL_BLEND);
                 SetMaterial(1.0, 1.0, 1.0, 0.7, 1.0, 1.0, 1.0, 0.5, 1.0);
-                glPushMatrix();
-                glTranslated(0, 0.01, 0);
                 glDepthMask(GL_FALSE);
-                glCallList(GroundQuadList);
-                glDepthMask(GL_TRUE);
-                glPopMatrix();
-                glDisable(GL_BLEND);
-                DisableTexturing();
+                glBegin(GL_TRIANGLES);
+                shadows = true;
             }
+            EmitGroundQuad(x + 0.5, 0.01, y + 0.5);
+        }
+    if (shadows) {
+        glEnd();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        DisableTexturing();
+    }
 
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const TMapCell& cell = Cell(x, y);
+            if (cell.Object != moBarrel && cell.Object != moMine && cell.Object != moBase &&
+                cell.Object != moBuilding && cell.Object != moCrate)
+                continue;
+            glPushMatrix();
+            glTranslated(x + 0.5, 0, y + 0.5);
             switch (cell.Object) {
             case moBarrel:
                 SetMaterialColor(0.4, 0.3, 0.05, 1.0, 0.9, 0.5, 120);
@@ -256,29 +375,26 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             }
             glPopMatrix();
         }
+    DisableTexturing();
 
-    glPushMatrix();
+    // Track marks, each direction a quad of its own alpha, in one batch.
     BindTexture(19);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glTranslated(0, 0.01, 0);
+    glBegin(GL_TRIANGLES);
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            glPushMatrix();
-            glTranslated(x + 0.5, 0, y + 0.5);
             if (cell.TracksX > 0) {
                 SetMaterial(1, 1, 1, cell.TracksX, 1, 1, 1, cell.TracksX, 1.0);
-                glCallList(GroundQuadList);
+                EmitGroundQuad(x + 0.5, 0.01, y + 0.5);
             }
             if (cell.TracksY > 0) {
-                glRotated(90, 0, 1, 0);
                 SetMaterial(1, 1, 1, cell.TracksY, 1, 1, 1, cell.TracksY, 1.0);
-                glCallList(GroundQuadList);
+                EmitGroundQuad(x + 0.5, 0.01, y + 0.5, 90);
             }
-            glPopMatrix();
         }
-    glPopMatrix();
+    glEnd();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DisableTexturing();
@@ -288,17 +404,40 @@ void Tmapa::DrawOverlays(int32_t, int32_t, int32_t)
 {
     glColor3f(1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
+    // The gratings of a stretch of cells in one batch; a building's health
+    // bar ends the stretch, so everything blends in map order.
+    bool open = false;
+    auto finish = [&open] {
+        if (!open)
+            return;
+        glEnd();
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        open = false;
+    };
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            glPushMatrix();
-            glTranslated(x + 0.5, 0, y + 0.5);
-            if (cell.GrateHeight >= 0.0)
-                DrawOverheadGrating(x, y);
-            if (cell.Object == moBuilding)
+            if (cell.GrateHeight >= 0.0) {
+                if (!open) {
+                    glDepthMask(GL_FALSE);
+                    glEnable(GL_BLEND);
+                    BindTexture(16);
+                    glBegin(GL_TRIANGLES);
+                    open = true;
+                }
+                PlainMaterial(Flashed({0.3, 0.3, 0.3}, cell.Light), 20);
+                EmitGroundQuad(x + 0.5, GratingLift(cell), y + 0.5, cell.GrateAngle);
+            }
+            if (cell.Object == moBuilding) {
+                finish();
+                glPushMatrix();
+                glTranslated(x + 0.5, 0, y + 0.5);
                 DrawBar(cell.HitPoints, cell.MaxHitPoints);
-            glPopMatrix();
+                glPopMatrix();
+            }
         }
+    finish();
 }
 
 void Tmapa::DrawOverheadGrating(int32_t x, int32_t y)
@@ -311,11 +450,7 @@ void Tmapa::DrawOverheadGrating(int32_t x, int32_t y)
     BindTexture(16);
     PlainMaterial(Flashed({0.3, 0.3, 0.3}, cell.Light), 20);
     glPushMatrix();
-    // Lifted off a wall top at the same height, so the two do not fight.
-    if (cell.Kind == ckWall && std::fabs(cell.WallHeight - cell.GrateHeight) < 0.02)
-        glTranslated(0, cell.GrateHeight + 0.02, 0);
-    else
-        glTranslated(0, cell.GrateHeight, 0);
+    glTranslated(0, GratingLift(cell), 0);
     glRotated(cell.GrateAngle, 0, 1, 0);
     glCallList(GroundQuadList);
     glPopMatrix();
