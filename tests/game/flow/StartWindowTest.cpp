@@ -10,9 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -201,4 +205,46 @@ TEST_F(TStartWindowFixture, KeysDoOnlyWhatTheFormSays)
     form->btnZamknijClick();
     EXPECT_TRUE(form->QuitRequested);
     EXPECT_FALSE(form->OkPressed);
+}
+
+TEST_F(TStartWindowFixture, SplashThenChooserEachCentredVertically)
+{
+    AddProfileFile("alpha");
+    form = std::make_unique<TFormStart>();
+    form->show();
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(form->height(), 75);
+    EXPECT_EQ(form->y(), screenHeight / 2 - 75 / 2);
+    EXPECT_TRUE(form->progres->isVisible());
+    EXPECT_FALSE(form->pnlProfil->isVisible());
+    EXPECT_FALSE(form->btnZamknij->isVisible());
+    EXPECT_EQ(form->LbInfo->text(), "Loading");
+
+    const int left = form->x();
+    form->WyborProfilu();
+    EXPECT_FALSE(form->isVisible());
+    form->show();
+    EXPECT_EQ(form->height(), 178);
+    EXPECT_EQ(form->y(), screenHeight / 2 - 178 / 2);
+    EXPECT_EQ(form->x(), left);
+    EXPECT_FALSE(form->progres->isVisible());
+    EXPECT_TRUE(form->pnlProfil->isVisible());
+    EXPECT_TRUE(form->btnZamknij->isVisible());
+    EXPECT_FALSE(form->LbInfo->isVisible());
+}
+
+TEST_F(TStartWindowFixture, EnterOutsideTheNameBoxConfirmsOnlyWhenAProfileExists)
+{
+    MakeChooser();
+    form->show();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->chkZapamietaj, &enter);
+    EXPECT_FALSE(form->OkPressed);
+    EXPECT_TRUE(form->isVisible());
+
+    ASSERT_TRUE(Add("delta"));
+    QApplication::sendEvent(form->chkZapamietaj, &enter);
+    EXPECT_TRUE(form->OkPressed);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(Profil->Name, "delta");
 }
