@@ -127,7 +127,11 @@ void DrawProfileTank()
     glMatrixMode(GL_MODELVIEW);
     glCallList(GroundQuadList);
     ResetTextureMatrix();
+    glPopMatrix();
 
+    // The shadow is the tank's own, a unit square like every tank shadow of
+    // the world, not stretched with the platform.
+    glPushMatrix();
     BindTexture(profile.Model == 4 ? 15 : 3);
     glEnable(GL_BLEND);
     SetMaterial(1, 1, 1, 0.7, 1, 1, 1, 0.7, 1);
