@@ -12,7 +12,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,30 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
 
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
 
+    // Cells wholly outside the view are left out: GL would clip them away,
+    // but only after lighting and clipping every corner.
+    const TViewVolume view;
+    std::vector<char> seen(static_cast<size_t>(Width) * static_cast<size_t>(std::max(Height, 0)));
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const TMapCell& cell = Cell(x, y);
+            double low = 0.0, high = 0.02;
+            if (cell.Kind == ckWall) {
+                low = cell.DeepWall ? -1.0 : 0.0;
+                high = std::max(high, cell.WallHeight);
+            } else if (cell.Kind == ckGrate) {
+                low = -0.8;
+            }
+            if (cell.PillarBelow)
+                low = std::min(low, AbyssLevel);
+            const double half = (high - low) / 2;
+            seen[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] =
+                view.SphereVisible(x + 0.5, low + half, y + 0.5, std::sqrt(0.5 + half * half) + 0.05);
+        }
+    auto visible = [&](int32_t x, int32_t y) {
+        return seen[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] != 0;
+    };
+
     const TEtap* stage = Gra != nullptr ? Gra->Stage.get() : nullptr;
     const int32_t playerTeam = Gra != nullptr && Gra->Player != nullptr ? Gra->Player->Team : 0;
 
@@ -224,7 +250,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     glNormal3f(0, 1, 0);
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
-            if (Cell(x, y).Kind != ckFloor)
+            if (Cell(x, y).Kind != ckFloor || !visible(x, y))
                 continue;
             static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
             static const int kDX[4] = {0, 0, 1, 1}, kDY[4] = {-1, 0, 0, -1};
@@ -242,7 +268,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            if (cell.Kind == ckGrate) {
+            if (cell.Kind == ckGrate && visible(x, y)) {
                 PlainMaterial(ColourOf(cell.Colour), 20);
                 EmitGroundQuad(x + 0.5, -0.8, y + 0.5);
             }
@@ -257,6 +283,8 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         glBegin(GL_TRIANGLES);
         for (int32_t y = 0; y < Height; ++y)
             for (int32_t x = 0; x < Width; ++x) {
+                if (!visible(x, y))
+                    continue;
                 const TMapCell& cell = Cell(x, y);
                 const double cx = x + 0.5, cz = y + 0.5;
                 if (cell.Kind == ckWall) {
@@ -295,7 +323,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         for (int32_t y = 0; y < Height; ++y)
             for (int32_t x = 0; x < Width; ++x) {
                 const TMapCell& cell = Cell(x, y);
-                if (cell.Kind != ckWall)
+                if (cell.Kind != ckWall || !visible(x, y))
                     continue;
                 const TWallLook look = wallLook(cell);
                 if (look.Top != texture)
@@ -315,7 +343,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const int32_t object = Cell(x, y).Object;
-            if (object != moBarrel && object != moBuilding && object != moCrate)
+            if ((object != moBarrel && object != moBuilding && object != moCrate) || !visible(x, y))
                 continue;
             if (!shadows) {
                 BindTexture(20);
@@ -339,6 +367,9 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             const TMapCell& cell = Cell(x, y);
             if (cell.Object != moBarrel && cell.Object != moMine && cell.Object != moBase &&
                 cell.Object != moBuilding && cell.Object != moCrate)
+                continue;
+            // Every object model stays within this of a point 0.75 above its cell.
+            if (!view.SphereVisible(x + 0.5, 0.75, y + 0.5, 1.5))
                 continue;
             glPushMatrix();
             glTranslated(x + 0.5, 0, y + 0.5);
@@ -385,6 +416,8 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
+            if (!visible(x, y))
+                continue;
             if (cell.TracksX > 0) {
                 SetMaterial(1, 1, 1, cell.TracksX, 1, 1, 1, cell.TracksX, 1.0);
                 EmitGroundQuad(x + 0.5, 0.01, y + 0.5);
@@ -415,10 +448,11 @@ void Tmapa::DrawOverlays(int32_t, int32_t, int32_t)
         glDepthMask(GL_TRUE);
         open = false;
     };
+    const TViewVolume view;
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            if (cell.GrateHeight >= 0.0) {
+            if (cell.GrateHeight >= 0.0 && view.SphereVisible(x + 0.5, GratingLift(cell), y + 0.5, 0.75)) {
                 if (!open) {
                     glDepthMask(GL_FALSE);
                     glEnable(GL_BLEND);
@@ -429,7 +463,7 @@ void Tmapa::DrawOverlays(int32_t, int32_t, int32_t)
                 PlainMaterial(Flashed({0.3, 0.3, 0.3}, cell.Light), 20);
                 EmitGroundQuad(x + 0.5, GratingLift(cell), y + 0.5, cell.GrateAngle);
             }
-            if (cell.Object == moBuilding) {
+            if (cell.Object == moBuilding && view.SphereVisible(x + 0.5, 2.0, y + 0.5, 0.8)) {
                 finish();
                 glPushMatrix();
                 glTranslated(x + 0.5, 0, y + 0.5);

@@ -8,6 +8,7 @@
 #include "Map.h"
 #include "Models.h"
 #include "Textures.h"
+#include "WorldDrawing.h"
 
 #include <GL/gl.h>
 
@@ -210,11 +211,16 @@ void DrawParticles()
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glMaterialf(GL_FRONT, GL_SHININESS, 1);
+    // A billboard reaches its half width times the square root of two from
+    // its centre; a piece with its shadow lies within twice its size of the
+    // line down to the ground.
+    const TViewVolume view;
     {
         TBillboardBatch batch;
         for (int32_t i = 0; i < Gra->Particles.Count(); ++i) {
             const TParticle* particle = Gra->Particles[i];
-            if (IsBillboard(particle->Kind))
+            if (IsBillboard(particle->Kind) &&
+                view.SphereVisible(particle->X, particle->Z, particle->Y, 1.5 * std::fabs(particle->Size)))
                 batch.Add(*particle);
         }
     }
@@ -223,6 +229,10 @@ void DrawParticles()
     for (int32_t i = 0; i < Gra->Particles.Count(); ++i) {
         TParticle* particle = Gra->Particles[i];
         if (!IsPiece(particle->Kind))
+            continue;
+        const double ground = particle->Map->GroundHeight(particle->CellX(), particle->CellY());
+        if (!view.SphereVisible(particle->X, (particle->Z + ground) / 2, particle->Y,
+                                std::fabs(particle->Z - ground) / 2 + 2 * std::fabs(particle->Size) + 0.1))
             continue;
         glPushMatrix();
         particle->Draw();

@@ -23,6 +23,9 @@ constexpr int kShadowTexture = 3;
 constexpr int kGunnerShadowTexture = 15;
 constexpr int kGlowTexture = 30;
 constexpr int kGoldAtlasCell = 6;
+// Everything a tank draws (model, antenna, gold, shield, shadow) lies within
+// this distance of a point half a unit above it.
+constexpr double kTankReach = 3.0;
 
 bool IsPlayerTank(const TCzolg* tank)
 {
@@ -179,11 +182,16 @@ void DrawTanks()
 {
     if (!Gra)
         return;
+    const TViewVolume view;
     for (int32_t i = 0; i < Gra->Tanks.Count(); ++i) {
         TCzolg* tank = Gra->Tanks[i];
         const double sink = tank->SinkDepth();
         // Still entirely below the ground in the first tick of its rise.
         if (sink < -0.99)
+            continue;
+        // Each tank sets all the state it draws with, so one off the screen
+        // can be left out.
+        if (!view.SphereVisible(tank->X, sink + 0.5, tank->Y, kTankReach))
             continue;
         glPushMatrix();
         glTranslated(tank->X, 0, tank->Y);

@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace {
 
 // One strip of the bar from From to To along the camera's right vector.
@@ -46,4 +48,40 @@ void DrawBar(int32_t value, int32_t max)
     BarQuad(split, 0.5);
     glPopMatrix();
     glDisable(GL_BLEND);
+}
+
+TViewVolume::TViewVolume()
+{
+    GLdouble modelview[16], projection[16], clip[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            clip[col * 4 + row] = 0;
+            for (int k = 0; k < 4; ++k)
+                clip[col * 4 + row] += projection[k * 4 + row] * modelview[col * 4 + k];
+        }
+    // Each side is w + x, w - x, w + y ... >= 0 in clip coordinates.
+    for (int side = 0; side < 6; ++side) {
+        const int axis = side / 2;
+        const double sign = side % 2 == 0 ? 1.0 : -1.0;
+        double length = 0;
+        for (int i = 0; i < 4; ++i) {
+            Planes[side][i] = clip[i * 4 + 3] + sign * clip[i * 4 + axis];
+            if (i < 3)
+                length += Planes[side][i] * Planes[side][i];
+        }
+        length = std::sqrt(length);
+        // A degenerate matrix gives no usable side: nothing is skipped.
+        for (int i = 0; i < 4; ++i)
+            Planes[side][i] = length > 0 ? Planes[side][i] / length : (i == 3 ? 1.0 : 0.0);
+    }
+}
+
+bool TViewVolume::SphereVisible(double x, double y, double z, double radius) const
+{
+    for (const auto& plane : Planes)
+        if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < -radius)
+            return false;
+    return true;
 }

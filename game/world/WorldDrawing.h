@@ -7,3 +7,18 @@
 // position: green for Value, red for the rest up to Max. Nothing is drawn
 // for Value <= 0 or Max <= 0.
 void DrawBar(int32_t value, int32_t max);
+
+// The view volume of the modelview and projection matrices in force when it
+// is made. Drawing can skip what lies wholly outside it: GL would clip it
+// away, so the picture is the same, but not before transforming, lighting
+// and clipping every vertex of it.
+class TViewVolume {
+public:
+    TViewVolume();
+
+    // False only when the sphere lies wholly outside the volume.
+    bool SphereVisible(double x, double y, double z, double radius) const;
+
+private:
+    double Planes[6][4] = {};
+};

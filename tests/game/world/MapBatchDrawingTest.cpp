@@ -29,18 +29,20 @@ struct TMapBatchDrawing : TWorldDrawingFixture {
             LoadTexture(slot, TextureFiles[slot].FileName, TextureFiles[slot].Kind);
     }
 
-    static void LookAtTheMap(const Tmapa& map)
+    static void LookAt(const Tmapa& map, const double* eye, const double* centre, bool spotLight)
     {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const double cx = map.Width / 2.0, cz = map.Height / 2.0;
-        gluLookAt(cx - 3, 12, cz + 8, cx, 0, cz, 0, 1, 0);
+        gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0, 1, 0);
         ReadBillboardVectors();
         // A spot light over the map, so that light differs from corner to
         // corner of every face.
-        SetupSpotLight(GL_LIGHT1, cx, 6, cz, 0.2, -1, 0.1, 1, 0.8, 0.6);
+        if (spotLight)
+            SetupSpotLight(GL_LIGHT1, map.Width / 2.0, 6, map.Height / 2.0, 0.2, -1, 0.1, 1, 0.8, 0.6);
+        else
+            glDisable(GL_LIGHT1);
     }
 
     static std::vector<uint8_t> Screen()
@@ -202,75 +204,94 @@ void DrawCellsOneByOne(const Tmapa& map)
 
 } // namespace
 
+struct TMapView {
+    const char* Name;
+    double Eye[3];
+    double Centre[3];
+    // Under the spot light the split of each floor into triangles shows;
+    // the close view cuts floors at the screen's edges, where GL splits a
+    // floor drawn on its own differently, so there floors are evenly lit.
+    bool SpotLight;
+};
+
 TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
 {
-    // Every kind of cell: floors, ordinary, weak and indestructible walls,
-    // a pit of two gratings with intact and overhead gratings, void with a
-    // pillared wall next to it, and walls of several heights.
-    TWorldFixture world({
-        "#X#X#X#",
-        "#..=_.#",
-        "X.#.. X",
-        "#.X#. #",
-        "#######",
-    });
-    Tmapa& map = world.Map();
-    map.AbyssLevel = -3.0;
-    for (int32_t y = 0; y < map.Height; ++y)
-        for (int32_t x = 0; x < map.Width; ++x) {
-            TMapCell& c = map.Cell(x, y);
-            c.Colour[0] = 0.2f + 0.1f * static_cast<float>(x % 5);
-            c.Colour[1] = 0.3f + 0.15f * static_cast<float>(y % 4);
-            c.Colour[2] = 0.7f - 0.1f * static_cast<float>((x + y) % 5);
-            if (c.Kind == ckWall)
-                c.WallHeight = 0.6 + 0.3 * ((x * 3 + y) % 4);
-        }
-    map.Cell(2, 2).HitPoints = 10; // weak
-    map.Cell(1, 2).Light = 0.5;    // a flash on a floor
-    map.Cell(2, 3).Light = 0.7;    // and on an indestructible wall
-    map.Cell(3, 3).DeepWall = true;
-    map.Cell(3, 3).PillarBelow = true;
-    map.Cell(6, 2).PillarBelow = true;
-    map.Cell(1, 3).TracksX = 0.6;
-    map.Cell(1, 3).TracksY = 0.4;
-    map.Cell(4, 2).TracksY = 0.8;
-    map.Cell(3, 1).GrateAngle = 30;
-    map.Cell(5, 3).GrateHeight = 1.5; // overhead grating
-    map.Cell(5, 3).GrateAngle = 90;
-    // The map's own drawing also draws the abyss under everything; the
-    // reference draws it the same way first.
-    auto abyss = [&] {
-        Tmapa empty;
-        empty.Resize(map.Width, map.Height);
-        for (auto& row : empty.Rows)
-            for (TMapCell& c : row)
-                c.Kind = ckVoid, c.GrateHeight = -1.0;
-        empty.AbyssLevel = map.AbyssLevel;
-        empty.Draw(0, 0, 0);
+    const TMapView views[] = {
+        {"the whole map", {0.5, 12, 12}, {3.5, 0, 2.5}, true},
+        {"a close view that leaves cells out on every side", {3.0, 3.0, 4.5}, {3.2, 0, 2.2}, false},
     };
+    for (const TMapView& view : views) {
+        SCOPED_TRACE(view.Name);
+        // Every kind of cell: floors, ordinary, weak and indestructible
+        // walls, a pit of two gratings with intact and overhead gratings,
+        // void with a pillared wall next to it, walls of several heights.
+        TWorldFixture world({
+            "#X#X#X#",
+            "#..=_.#",
+            "X.#.. X",
+            "#.X#. #",
+            "#######",
+        });
+        Tmapa& map = world.Map();
+        map.AbyssLevel = -3.0;
+        for (int32_t y = 0; y < map.Height; ++y)
+            for (int32_t x = 0; x < map.Width; ++x) {
+                TMapCell& c = map.Cell(x, y);
+                const bool even = !view.SpotLight && c.Kind == ckFloor;
+                c.Colour[0] = even ? 0.5f : 0.2f + 0.1f * static_cast<float>(x % 5);
+                c.Colour[1] = even ? 0.5f : 0.3f + 0.15f * static_cast<float>(y % 4);
+                c.Colour[2] = even ? 0.5f : 0.7f - 0.1f * static_cast<float>((x + y) % 5);
+                if (c.Kind == ckWall)
+                    c.WallHeight = 0.6 + 0.3 * ((x * 3 + y) % 4);
+            }
+        map.Cell(2, 2).HitPoints = 10; // weak
+        if (view.SpotLight)
+            map.Cell(1, 2).Light = 0.5; // a flash on a floor
+        map.Cell(2, 3).Light = 0.7;     // and on an indestructible wall
+        map.Cell(3, 3).DeepWall = true;
+        map.Cell(3, 3).PillarBelow = true;
+        map.Cell(6, 2).PillarBelow = true;
+        map.Cell(1, 3).TracksX = 0.6;
+        map.Cell(1, 3).TracksY = 0.4;
+        map.Cell(4, 2).TracksY = 0.8;
+        map.Cell(3, 1).GrateAngle = 30;
+        map.Cell(5, 3).GrateHeight = 1.5; // overhead grating
+        map.Cell(5, 3).GrateAngle = 90;
+        // The map's own drawing also draws the abyss under everything; the
+        // reference draws it the same way first.
+        auto abyss = [&] {
+            Tmapa empty;
+            empty.Resize(map.Width, map.Height);
+            for (auto& row : empty.Rows)
+                for (TMapCell& c : row)
+                    c.Kind = ckVoid, c.GrateHeight = -1.0;
+            empty.AbyssLevel = map.AbyssLevel;
+            empty.Draw(0, 0, 0);
+        };
 
-    LookAtTheMap(map);
-    const TStackDepths before;
-    map.Draw(0, 0, 0);
-    map.DrawOverlays(0, 0, 0);
-    ExpectStateRestored(before, "batched");
-    const std::vector<uint8_t> batched = Screen();
+        LookAt(map, view.Eye, view.Centre, view.SpotLight);
+        const TStackDepths before;
+        map.Draw(0, 0, 0);
+        map.DrawOverlays(0, 0, 0);
+        ExpectStateRestored(before, "batched");
+        const std::vector<uint8_t> batched = Screen();
 
-    LookAtTheMap(map);
-    abyss();
-    DrawCellsOneByOne(map);
-    const std::vector<uint8_t> oneByOne = Screen();
+        LookAt(map, view.Eye, view.Centre, view.SpotLight);
+        abyss();
+        DrawCellsOneByOne(map);
+        const std::vector<uint8_t> oneByOne = Screen();
 
-    int differing = 0, lit = 0;
-    for (size_t i = 0; i < batched.size(); i += 3) {
-        int d = 0;
-        for (size_t k = 0; k < 3; ++k)
-            d = std::max(d, std::abs(batched[i + k] - oneByOne[i + k]));
-        differing += d > 1;
-        lit += oneByOne[i] + oneByOne[i + 1] + oneByOne[i + 2] > 30;
+        int differing = 0, lit = 0;
+        for (size_t i = 0; i < batched.size(); i += 3) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k)
+                d = std::max(d, std::abs(batched[i + k] - oneByOne[i + k]));
+            differing += d > 1;
+            lit += oneByOne[i] + oneByOne[i + 1] + oneByOne[i + 2] > 30;
+        }
+        EXPECT_GT(lit, kWindowSize * kWindowSize / 3) << "the map fills the view";
+        // Offsets applied on the CPU instead of through the matrix may move
+        // an edge by a hair.
+        EXPECT_LT(differing, 20);
     }
-    EXPECT_GT(lit, kWindowSize * kWindowSize / 3) << "the map fills the view";
-    // Offsets applied on the CPU instead of through the matrix may move an
-    // edge by a hair.
-    EXPECT_LT(differing, 20);
 }
