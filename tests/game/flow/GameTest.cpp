@@ -293,8 +293,9 @@ TEST_F(GameTest, RandomStagesFollowTheirRules)
                 EXPECT_LE(stage.TeamCount, 4);
                 EXPECT_TRUE(stage.DefendBuildings || stage.DestroyBuildings || stage.KillsNeeded != 0 ||
                             stage.GoldNeeded != 0);
-                if (stage.DefendBuildings)
+                if (stage.DefendBuildings) {
                     EXPECT_GT(game.Map->BuildingCounts.at(0), 0);
+                }
                 EXPECT_GT(stage.EnemiesToSpawn, stage.KillsNeeded);
                 EXPECT_GE(stage.GoldToPlace, stage.GoldNeeded + 2);
             }
