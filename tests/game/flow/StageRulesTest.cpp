@@ -48,13 +48,15 @@ TEST(StageRulesTest, RandomRulesOfALevel)
             const int32_t kindThresholds[] = {1, 3, 9, 12, 17};
             bool anyWeapon = false, anyKind = false;
             for (int32_t i = 0; i < 4; ++i) {
-                if (c.Level < weaponThresholds[i] && i > 0)
+                if (c.Level < weaponThresholds[i] && i > 0) {
                     EXPECT_FALSE(stage.EnemyWeapons[static_cast<size_t>(i)]);
+                }
                 anyWeapon = anyWeapon || stage.EnemyWeapons[static_cast<size_t>(i)];
             }
             for (int32_t i = 0; i < 5; ++i) {
-                if (c.Level < kindThresholds[i] && i > 0)
+                if (c.Level < kindThresholds[i] && i > 0) {
                     EXPECT_FALSE(stage.EnemyModels[static_cast<size_t>(i)]);
+                }
                 anyKind = anyKind || stage.EnemyModels[static_cast<size_t>(i)];
             }
             EXPECT_TRUE(anyWeapon);
@@ -136,8 +138,9 @@ TEST(StageRulesTest, SpawningKeepsEachSideToItsCapAndItsOwnBases)
             // A tank made in this tick stands on a base of its own team.
             for (int32_t i = 0; i < game.Tanks.Count(); ++i) {
                 const TCzolg* tank = game.Tanks[i];
-                if (tank->Age == 0)
+                if (tank->Age == 0) {
                     ASSERT_EQ(tank->CellX(), tank->Team == 0 ? 1 : 7);
+                }
             }
             ASSERT_LE(CountOtherTeamTanks(0, true), 2);
             ASSERT_LE(CountTeamTanks(0, true), 1);

@@ -248,8 +248,9 @@ TEST(MapGenerationTest, TheSameSeedGivesTheSameStage)
             const TMapCell& b = second.Cell(x, y);
             EXPECT_EQ(a.Kind, b.Kind);
             EXPECT_EQ(a.Object, b.Object);
-            if (a.Kind == ckWall) // floors keep the wall heights of the stage before
+            if (a.Kind == ckWall) { // floors keep the wall heights of the stage before
                 EXPECT_EQ(a.HitPoints, b.HitPoints);
+            }
             EXPECT_EQ(a.Colour[0], b.Colour[0]);
         }
 }

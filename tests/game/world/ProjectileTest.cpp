@@ -68,8 +68,9 @@ TEST_P(BeamStops, OnTheFaceOfTheFirstWallOrTankInItsWay)
     EXPECT_EQ(beam->State, 1);
     EXPECT_DOUBLE_EQ(beam->X, c.EndX);
     EXPECT_DOUBLE_EQ(beam->Y, c.EndY);
-    if (target)
+    if (target) {
         EXPECT_EQ(target->Strength, strength - 2);
+    }
     EXPECT_EQ(world.Game().Particles.Count(), 0) << "a beam throws no pieces";
 }
 
