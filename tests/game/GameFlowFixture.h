@@ -30,6 +30,17 @@
 #include <cstdint>
 #include <memory>
 
+// The profile a new player gets, without a profile file: the first map set
+// from level 1, tech level 6.
+inline void NewPlayerProfile()
+{
+    Profil = std::make_unique<TProfil>();
+    Profil->MapSetIndex = 0;
+    Profil->MaxLevel = 1;
+    Profil->StartingLevel = 1;
+    Profil->TechLevel = 6;
+}
+
 class TGameFlowFixture {
 public:
     TScriptedKeyboard Keyboard;
@@ -46,11 +57,7 @@ public:
         SetActionKeyboard(&Input);
         MapSets.clear();
         MapSets.push_back(TMapSet{"", "", "[RANDOM LEVELS]", 999, {}});
-        Profil = std::make_unique<TProfil>();
-        Profil->MapSetIndex = 0;
-        Profil->MaxLevel = 1;
-        Profil->StartingLevel = 1;
-        Profil->TechLevel = 6;
+        NewPlayerProfile();
     }
 
     ~TGameFlowFixture()

@@ -11,11 +11,12 @@
 #include "Player.h"
 #include "Profile.h"
 #include "Tank.h"
+#include "game/GameFlowFixture.h"
+#include "support/GameFolder.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -24,17 +25,11 @@ class CampaignPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* dir = std::getenv("ZARVOK_GAME_DIR");
-        ASSERT_NE(dir, nullptr) << "ZARVOK_GAME_DIR names the built game folder";
-        Folder.emplace(dir);
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder(Folder));
         BuildMapSetList();
         ASSERT_GE(MapSets.size(), 2u);
         ASSERT_EQ(MapSets[0].Name, "Campaign");
-        // A new profile, without a profile file.
-        Profil = std::make_unique<TProfil>();
-        Profil->MapSetIndex = 0;
-        Profil->MaxLevel = 1;
-        Profil->TechLevel = 6;
+        NewPlayerProfile(); // the stage is chosen by each play
     }
 
     void TearDown() override

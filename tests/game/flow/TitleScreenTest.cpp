@@ -7,6 +7,7 @@
 #include "PowerInput.h"
 #include "Profile.h"
 #include "SettingsStore.h"
+#include "game/GameFlowFixture.h"
 #include "support/ScriptedKeyboard.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,7 @@ struct TTitleScreenFixture : ::testing::Test {
         MapSets.push_back(TMapSet{"ten", "zrvkmap", "ten", 10, {}});
         MapSets.push_back(TMapSet{"three", "zrvkmap", "three", 3, {}});
         MapSets.push_back(TMapSet{"", "", "[RANDOM LEVELS]", 999, {}});
-        Profil = std::make_unique<TProfil>();
-        Profil->MapSetIndex = 0;
-        Profil->MaxLevel = 1;
-        Profil->StartingLevel = 1;
-        Profil->TechLevel = 6;
+        NewPlayerProfile();
         Winieta = std::make_unique<TWinieta>();
     }
     void TearDown() override
