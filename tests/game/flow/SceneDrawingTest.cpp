@@ -11,6 +11,7 @@
 #include "SdlPlatform.h"
 #include "Textures.h"
 #include "game/WorldFixture.h"
+#include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -70,10 +71,7 @@ protected:
 
     static int Brightness(int x, int y)
     {
-        uint8_t p[3] = {0, 0, 0};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+        const auto p = ReadPixel(x, y);
         return p[0] + p[1] + p[2];
     }
 
