@@ -11,6 +11,7 @@
 #include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -84,12 +85,8 @@ struct TGLFixture : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_TRUE(InitSdlVideo());
-        window = std::make_unique<TGameWindow>();
-        ASSERT_EQ(window->Create("test", kSize, kSize, nullptr), TWindowFailure::None);
-        GameWindow = window.get();
         // The state the display setup leaves before textures and models.
-        InitGLState(kSize, kSize);
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(window, kSize, kSize));
         Quadric = gluNewQuadric();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

@@ -15,6 +15,7 @@
 #include "Textures.h"
 #include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/TestWindow.h"
 #include "support/GameFolder.h"
 #include "support/WorkingFolder.h"
 
@@ -42,11 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(EnterGameFolder(GameFolder));
-        ASSERT_TRUE(InitSdlVideo());
-        Window = std::make_unique<TGameWindow>();
-        ASSERT_EQ(Window->Create("test", kWindowSize, kWindowSize, nullptr), TWindowFailure::None);
-        GameWindow = Window.get();
-        InitGLState(kWindowSize, kWindowSize);
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(Window, kWindowSize, kWindowSize));
         Quadric = gluNewQuadric();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_NORMALIZE);

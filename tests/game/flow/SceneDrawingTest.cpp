@@ -14,6 +14,7 @@
 #include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -29,11 +30,7 @@ class SceneDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(InitSdlVideo());
-        Window = std::make_unique<TGameWindow>();
-        ASSERT_EQ(Window->Create("test", kWidth, kHeight, nullptr), TWindowFailure::None);
-        GameWindow = Window.get();
-        InitGLState(kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(Window, kWidth, kHeight));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glEnable(GL_NORMALIZE);
