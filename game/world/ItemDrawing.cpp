@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "Models.h"
 #include "Textures.h"
+#include "WorldDrawing.h"
 
 #include <GL/gl.h>
 
@@ -36,12 +37,7 @@ void DrawItems()
         glTranslated(item.X + 0.5, 0.01, item.Y + 0.5);
         glRotated(item.BobPhase, 0, 1, 0);
         glScaled(0.8, 1, 0.8);
-        glDepthMask(GL_FALSE);
-        glCallList(GroundQuadList);
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glDisable(GL_BLEND);
-        DisableTexturing();
+        DrawShadowSquareAndPop();
 
         SetMaterialColor(1, 1, 1, 1, 1, 1, 40);
         SelectTextureCell(item.Kind, kAtlasColumns, kAtlasRows);

@@ -168,12 +168,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     glPushMatrix();
     glTranslated(0, 0.01, 0);
     glScaled(2.0 * Width, 1, 2.0 * Height);
-    glDepthMask(GL_FALSE);
-    glCallList(GroundQuadList);
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
-    glDisable(GL_BLEND);
-    DisableTexturing();
+    DrawShadowSquareAndPop();
     glPopMatrix();
 
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);

@@ -56,12 +56,7 @@ void TParticle::Draw()
         glPushMatrix();
         glTranslated(X, ground + 0.01, Y);
         glScaled(Size, 1, Size);
-        glDepthMask(GL_FALSE);
-        glCallList(GroundQuadList);
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glDisable(GL_BLEND);
-        DisableTexturing();
+        DrawShadowSquareAndPop();
     }
 
     double specR = 0;

@@ -6,6 +6,7 @@
 #include "Map.h"
 #include "Models.h"
 #include "Textures.h"
+#include "WorldDrawing.h"
 
 #include <GL/gl.h>
 
@@ -24,12 +25,7 @@ void DrawShadow(const TPocisk& p)
     glPushMatrix();
     glTranslated(p.X, p.Map->GroundHeight(p.CellX(), p.CellY()) + 0.01, p.Y);
     glScaled(p.Size, 1, p.Size);
-    glDepthMask(GL_FALSE);
-    glCallList(GroundQuadList);
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
-    glDisable(GL_BLEND);
-    DisableTexturing();
+    DrawShadowSquareAndPop();
 }
 
 // Stretches the unit box from the launch point to the beam's end. A beam

@@ -205,12 +205,7 @@ void DrawTanks()
         const double ground = tank->Map ? tank->Map->GroundHeight(tank->CellX(), tank->CellY()) : 0.0;
         glTranslated(0, ground + 0.01, 0);
         glRotated(tank->BodyAngle + 90, 0, -1, 0);
-        glDepthMask(GL_FALSE);
-        glCallList(GroundQuadList);
-        glDepthMask(GL_TRUE);
-        glPopMatrix();
-        glDisable(GL_BLEND);
-        DisableTexturing();
+        DrawShadowSquareAndPop();
 
         const TTeamColour& team = ColourOf(tank);
         SetMaterialColor(team.Colour[0], team.Colour[1], team.Colour[2], team.Light[0], team.Light[1],

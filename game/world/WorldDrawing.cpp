@@ -85,3 +85,13 @@ bool TViewVolume::SphereVisible(double x, double y, double z, double radius) con
             return false;
     return true;
 }
+
+void DrawShadowSquareAndPop()
+{
+    glDepthMask(GL_FALSE);
+    glCallList(GroundQuadList);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glDisable(GL_BLEND);
+    DisableTexturing();
+}

@@ -8,6 +8,12 @@
 // for Value <= 0 or Max <= 0.
 void DrawBar(int32_t value, int32_t max);
 
+// Ends a shadow the caller has set up (texture bound, blending on, material
+// set, a matrix pushed and placed just above the ground): the ground square
+// is drawn without writing depth, so the shadow never hides what stands on
+// it; then the matrix is popped and blending and texturing are off again.
+void DrawShadowSquareAndPop();
+
 // The view volume of the modelview and projection matrices in force when it
 // is made. Drawing can skip what lies wholly outside it: GL would clip it
 // away, so the picture is the same, but not before transforming, lighting
