@@ -66,6 +66,28 @@ struct TRay {
 };
 constexpr TRay kRays[4] = {{1, 0, 90.0}, {-1, 0, 270.0}, {0, 1, 180.0}, {0, -1, 0.0}};
 
+enum class TLook { Next, Blocked, Found };
+
+// Walks the four lines from the cell (x, y) outward, east, west, south,
+// north, each until the map ends or Look blocks it. The angle of the first
+// line on which Look finds its cell is stored in Angle.
+template <typename TLookAt>
+bool ScanLines(const Tmapa& map, int32_t fromX, int32_t fromY, double& angle, TLookAt look)
+{
+    for (const TRay& ray : kRays) {
+        for (int32_t x = fromX + ray.DX, y = fromY + ray.DY; map.Inside(x, y); x += ray.DX, y += ray.DY) {
+            const TLook seen = look(x, y, map.Cell(x, y));
+            if (seen == TLook::Found) {
+                angle = ray.Angle;
+                return true;
+            }
+            if (seen == TLook::Blocked)
+                break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void TCzolg::DrivingDecision()
@@ -146,71 +168,41 @@ TCzolg* TCzolg::FindEnemyInLine(double& angle)
 {
     if (Map == nullptr)
         return nullptr;
-    for (const TRay& ray : kRays) {
-        int32_t x = CellX() + ray.DX;
-        int32_t y = CellY() + ray.DY;
-        while (Map->Inside(x, y)) {
-            const TMapCell& cell = Map->Cell(x, y);
-            if (cell.Occupied != 0) {
-                TCzolg* tank = TankAt(x, y);
-                if (tank != nullptr) {
-                    if (tank->Team == Team)
-                        break;
-                    angle = ray.Angle;
-                    return tank;
-                }
+    TCzolg* enemy = nullptr;
+    ScanLines(*Map, CellX(), CellY(), angle, [&](int32_t x, int32_t y, const TMapCell& cell) {
+        if (cell.Occupied != 0) {
+            if (TCzolg* tank = TankAt(x, y)) {
+                if (tank->Team == Team)
+                    return TLook::Blocked;
+                enemy = tank;
+                return TLook::Found;
             }
-            if (cell.Kind == ckWall || cell.Object == moBuilding)
-                break;
-            x += ray.DX;
-            y += ray.DY;
         }
-    }
-    return nullptr;
+        return cell.Kind == ckWall || cell.Object == moBuilding ? TLook::Blocked : TLook::Next;
+    });
+    return enemy;
 }
 
 bool TCzolg::FindObjectInLine(int32_t objectKind, double& angle)
 {
     if (Map == nullptr)
         return false;
-    for (const TRay& ray : kRays) {
-        int32_t x = CellX() + ray.DX;
-        int32_t y = CellY() + ray.DY;
-        while (Map->Inside(x, y)) {
-            const TMapCell& cell = Map->Cell(x, y);
-            if (cell.Object == objectKind) {
-                angle = ray.Angle;
-                return true;
-            }
-            if (cell.Object != moNone || cell.Kind == ckWall || cell.Occupied != 0)
-                break;
-            x += ray.DX;
-            y += ray.DY;
-        }
-    }
-    return false;
+    return ScanLines(*Map, CellX(), CellY(), angle, [&](int32_t, int32_t, const TMapCell& cell) {
+        if (cell.Object == objectKind)
+            return TLook::Found;
+        return cell.Object != moNone || cell.Kind == ckWall || cell.Occupied != 0 ? TLook::Blocked : TLook::Next;
+    });
 }
 
 bool TCzolg::FindWeakWallInLine(double& angle)
 {
     if (Map == nullptr)
         return false;
-    for (const TRay& ray : kRays) {
-        int32_t x = CellX() + ray.DX;
-        int32_t y = CellY() + ray.DY;
-        while (Map->Inside(x, y)) {
-            const TMapCell& cell = Map->Cell(x, y);
-            if ((cell.Kind == ckWall && cell.HitPoints <= 10) || cell.Object == moCrate) {
-                angle = ray.Angle;
-                return true;
-            }
-            if (cell.Kind == ckWall || cell.Object != moNone || cell.Occupied != 0)
-                break;
-            x += ray.DX;
-            y += ray.DY;
-        }
-    }
-    return false;
+    return ScanLines(*Map, CellX(), CellY(), angle, [](int32_t, int32_t, const TMapCell& cell) {
+        if ((cell.Kind == ckWall && cell.HitPoints <= 10) || cell.Object == moCrate)
+            return TLook::Found;
+        return cell.Kind == ckWall || cell.Object != moNone || cell.Occupied != 0 ? TLook::Blocked : TLook::Next;
+    });
 }
 
 bool TCzolg::FollowPath()
