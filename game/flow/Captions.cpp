@@ -104,25 +104,6 @@ std::string Formatted(const char* format, int32_t value)
     return buffer;
 }
 
-int32_t PlayerTeam(const TGra& game) { return game.Player ? game.Player->Team : 0; }
-
-int32_t BuildingCount(const Tmapa* map, int32_t team)
-{
-    if (!map || team < 0 || static_cast<size_t>(team) >= map->BuildingCounts.size())
-        return 0;
-    return map->BuildingCounts[static_cast<size_t>(team)];
-}
-
-int32_t EnemyBuildingCount(const TGra& game)
-{
-    int32_t sum = 0;
-    const int32_t player = PlayerTeam(game);
-    for (int32_t team = 0; team < game.Stage->TeamCount; ++team)
-        if (team != player)
-            sum += BuildingCount(game.Map.get(), team);
-    return sum;
-}
-
 // The objectives that apply to the stage, in the order they are listed.
 std::vector<TObjectiveLine> Objectives(const TGra& game)
 {
@@ -137,12 +118,12 @@ std::vector<TObjectiveLine> Objectives(const TGra& game)
                          game.KillTargetMet(), game.KillTargetImpossible(), false});
     }
     if (stage.DestroyBuildings) {
-        const int32_t left = EnemyBuildingCount(game);
+        const int32_t left = game.EnemyBuildingCount(map);
         lines.push_back({"Destroy enemy buildings:", "Buildings", Formatted("  %d building(s) left", left), left,
                          game.EnemyBuildingsDestroyed(map), false, false});
     }
     if (stage.DefendBuildings) {
-        const int32_t left = BuildingCount(map, PlayerTeam(game));
+        const int32_t left = game.OwnBuildingCount(map);
         lines.push_back({"Defend your buildings:", "Defend", Formatted("  %d building(s) left", left), left, false,
                          game.OwnBuildingsLost(map), false});
     }

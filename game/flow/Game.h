@@ -119,6 +119,9 @@ public:
     bool KillTargetImpossible() const;
     bool GoldTargetMet() const;
     bool GoldTargetImpossible() const;
+    // Intact buildings of the other teams of the stage, and of the player's.
+    int32_t EnemyBuildingCount(const Tmapa* map) const;
+    int32_t OwnBuildingCount(const Tmapa* map) const;
     bool EnemyBuildingsDestroyed(const Tmapa* map) const;
     bool OwnBuildingsLost(const Tmapa* map) const;
     void CheckStageEnd();

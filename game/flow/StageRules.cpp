@@ -92,21 +92,23 @@ bool TGra::GoldTargetImpossible() const
     return stage.GoldNeeded > 0 && stage.GoldToPlace <= 0 && CountGold(false) == 0;
 }
 
-bool TGra::EnemyBuildingsDestroyed(const Tmapa* map) const
+int32_t TGra::EnemyBuildingCount(const Tmapa* map) const
 {
-    if (!Stage->DestroyBuildings)
-        return true;
-    int64_t left = 0;
+    int32_t left = 0;
     for (int32_t team = 0; team < Stage->TeamCount; ++team)
         if (team != Player->Team)
             left += BuildingCount(map, team);
-    return left == 0;
+    return left;
 }
 
-bool TGra::OwnBuildingsLost(const Tmapa* map) const
+int32_t TGra::OwnBuildingCount(const Tmapa* map) const { return BuildingCount(map, Player->Team); }
+
+bool TGra::EnemyBuildingsDestroyed(const Tmapa* map) const
 {
-    return Stage->DefendBuildings && BuildingCount(map, Player->Team) == 0;
+    return !Stage->DestroyBuildings || EnemyBuildingCount(map) == 0;
 }
+
+bool TGra::OwnBuildingsLost(const Tmapa* map) const { return Stage->DefendBuildings && OwnBuildingCount(map) == 0; }
 
 void TGra::CheckStageEnd()
 {
