@@ -58,10 +58,8 @@ TCzolg::TCzolg(int32_t x, int32_t y, Tmapa* map, int32_t direction, int32_t leve
     TechLevel = level;
     Kind = kind;
     Flying = kind == 4;
-    for (auto& row : PathGrid)
-        std::fill(std::begin(row), std::end(row), kPathUnreached);
-    GunModel = WeaponRow(weapon).Model;
-    Sprung = Mobile;
+    ResetPathGrid();
+    SetupWeapon();
 }
 
 TCzolg::~TCzolg()
