@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kRepairSmallAmount = 60;
 constexpr int32_t kRepairBigAmount = 100;
-constexpr int32_t kMaxGrenades = 9;
 constexpr int32_t kGrenadesPerItem = 3;
 
 } // namespace

@@ -20,6 +20,9 @@ constexpr int32_t kPathBlocked = 2147483646;
 
 using TPathGrid = int32_t[kPathGridSize][kPathGridSize];
 
+// Grenades added to a tank stop at this many; a boss starts with more.
+constexpr int32_t kMaxGrenades = 9;
+
 // The next tank serial number; reset to 0 when a game starts.
 extern int32_t TankIdCounter;
 

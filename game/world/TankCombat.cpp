@@ -188,7 +188,7 @@ void TCzolg::StartShield()
 
 void TCzolg::AddGrenades(int32_t n)
 {
-    Grenades = std::min(SaturatingAdd(Grenades, n), 9);
+    Grenades = std::min(SaturatingAdd(Grenades, n), kMaxGrenades);
 }
 
 bool TCzolg::PickGold()
