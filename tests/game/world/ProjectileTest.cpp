@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kBall = 0;
 constexpr int32_t kLaser = 3;
 
-// A tank standing in the middle of cell (x, y), open to damage at once.
+// A projectile as the weapon fires it, with the damage given.
 TPocisk* Shoot(TWorldFixture& world, const TBron& weapon, double x, double y, double heading, int32_t damage,
                TCzolg* owner)
 {
