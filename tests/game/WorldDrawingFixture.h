@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TWorldDrawingOptions {
     bool ColourMaterial = true; // glColor sets the material, as in the game
@@ -74,6 +75,16 @@ protected:
         const auto at = ProjectToWindow(x, y, z);
         const auto p = ReadPixel(at[0], at[1]);
         return {p[0], p[1], p[2]};
+    }
+
+    // The whole back buffer, RGB rows from the bottom.
+    static std::vector<uint8_t> Screen()
+    {
+        std::vector<uint8_t> pixels(kWindowSize * kWindowSize * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWindowSize, kWindowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
     }
 
     static GLint Integer(GLenum name)

@@ -44,15 +44,6 @@ struct TMapBatchDrawing : TWorldDrawingFixture {
         else
             glDisable(GL_LIGHT1);
     }
-
-    static std::vector<uint8_t> Screen()
-    {
-        std::vector<uint8_t> pixels(kWindowSize * kWindowSize * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kWindowSize, kWindowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
 };
 
 void Material(double r, double g, double b, double shininess)

@@ -36,15 +36,6 @@ struct TParticleDrawing : TWorldDrawingFixture {
         gluLookAt(2.0, 3, 4, 2.0, 0, 1.5, 0, 1, 0);
         ReadBillboardVectors();
     }
-
-    static std::vector<uint8_t> Screen()
-    {
-        std::vector<uint8_t> pixels(kWindowSize * kWindowSize * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kWindowSize, kWindowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
 };
 
 // The billboard pass as it was before batching: every particle on its own
