@@ -7,10 +7,10 @@
 
 #include "NullSound.h"
 #include "SoundEffects.h"
+#include "platform/SoundFixtures.h"
 #include "support/TempFolder.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,8 @@ public:
         SetSoundBackend(this);
         FSOUND_Init(22050, 32, 0);
         const std::string path = (Folder.Path() / "tick.wav").string();
-        WriteTinyWav(path);
+        // A few silent frames of 16-bit mono.
+        soundtest::WriteFile(path, soundtest::Wav16(22050, 1, std::vector<int16_t>(64, 0)));
         // The game's table, not the library's own list of the same name.
         ::Samples.assign(kSlots, TSampleSlot{});
         for (int32_t slot = 0; slot < kSlots; ++slot)
@@ -84,31 +85,6 @@ public:
 
 private:
     static constexpr int32_t kSlots = sndMenu + 1;
-
-    // 16-bit mono PCM, a few silent frames.
-    static void WriteTinyWav(const std::string& path)
-    {
-        std::string bytes;
-        const auto put = [&bytes](uint32_t value, int size) {
-            for (int i = 0; i < size; ++i)
-                bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-        };
-        const uint32_t frames = 64;
-        bytes += "RIFF";
-        put(36 + frames * 2, 4);
-        bytes += "WAVEfmt ";
-        put(16, 4);
-        put(1, 2);         // PCM
-        put(1, 2);         // mono
-        put(22050, 4);     // rate
-        put(22050 * 2, 4); // bytes per second
-        put(2, 2);         // block align
-        put(16, 2);        // bits
-        bytes += "data";
-        put(frames * 2, 4);
-        bytes.append(frames * 2, '\0');
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
 
     TTempFolder Folder;
     int32_t LastHandle = -1;
