@@ -101,10 +101,8 @@ void TGra::StartGame(Tmapa* map, const std::string& setFileName)
     Score = 0;
     InfoScreen = std::make_unique<TInfoScreen>(isNextLevel);
 
-    const int32_t setIndex = Profil ? Profil->MapSetIndex : 0;
-    LevelCount = setIndex >= 0 && setIndex < static_cast<int32_t>(MapSets.size())
-                     ? MapSets[static_cast<size_t>(setIndex)].LevelCount
-                     : 0;
+    const TMapSet* set = MapSetAt(Profil ? Profil->MapSetIndex : 0);
+    LevelCount = set ? set->LevelCount : 0;
 
     LoadLevel(map, LevelPath(setFileName));
 

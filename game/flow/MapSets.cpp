@@ -88,6 +88,13 @@ size_t InsertionPoint(const std::vector<T>& list, const std::string& name, NameO
 
 } // namespace
 
+const TMapSet* MapSetAt(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= MapSets.size())
+        return nullptr;
+    return &MapSets[static_cast<size_t>(index)];
+}
+
 void BuildMapSetList()
 {
     MapSets.clear();

@@ -22,6 +22,8 @@ struct TMapSet {
 };
 
 extern std::vector<TMapSet> MapSets;
+// The set at an index of the list, nullptr for an index outside it.
+const TMapSet* MapSetAt(int32_t index);
 // Profile file base names, UTF-8 as on disk; only names the game's code
 // page can show.
 extern std::vector<std::string> ProfileNames;

@@ -58,26 +58,22 @@ void TProfil::Save()
 
 std::string TProfil::GetMapSetName() const
 {
-    if (MapSetIndex < 0 || static_cast<size_t>(MapSetIndex) >= MapSets.size())
-        return {};
-    return MapSets[static_cast<size_t>(MapSetIndex)].Name;
+    const TMapSet* set = MapSetAt(MapSetIndex);
+    return set ? set->Name : std::string();
 }
 
 std::string TProfil::GetMapSetCaption() const
 {
-    if (MapSetIndex < 0 || static_cast<size_t>(MapSetIndex) >= MapSets.size())
-        return {};
-    return MapSets[static_cast<size_t>(MapSetIndex)].Caption;
+    const TMapSet* set = MapSetAt(MapSetIndex);
+    return set ? set->Caption : std::string();
 }
 
 std::string TProfil::GetMapSetFileName() const
 {
-    if (MapSetIndex < 0 || static_cast<size_t>(MapSetIndex) >= MapSets.size())
+    const TMapSet* set = MapSetAt(MapSetIndex);
+    if (!set || set->Name.empty())
         return {};
-    const TMapSet& set = MapSets[static_cast<size_t>(MapSetIndex)];
-    if (set.Name.empty())
-        return {};
-    return set.Name + "." + set.Ext;
+    return set->Name + "." + set->Ext;
 }
 
 void TProfil::SelectMapSetByName(const std::string& name)

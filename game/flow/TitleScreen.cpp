@@ -34,16 +34,9 @@ const std::array<std::pair<const char*, const char*>, 7> Credits = {{
 
 namespace {
 
-const TMapSet* SelectedMapSet()
-{
-    if (!Profil || Profil->MapSetIndex < 0 || Profil->MapSetIndex >= static_cast<int32_t>(MapSets.size()))
-        return nullptr;
-    return &MapSets[static_cast<size_t>(Profil->MapSetIndex)];
-}
-
 int32_t SelectedLevelCount()
 {
-    const TMapSet* set = SelectedMapSet();
+    const TMapSet* set = Profil ? MapSetAt(Profil->MapSetIndex) : nullptr;
     return set ? set->LevelCount : 0;
 }
 
