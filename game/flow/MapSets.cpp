@@ -12,13 +12,6 @@
 std::vector<TMapSet> MapSets;
 std::vector<std::string> ProfileNames;
 
-namespace {
-
-constexpr char kRandomSetCaption[] = "[RANDOM LEVELS]";
-constexpr int32_t kRandomSetLevels = 999;
-
-// A name that could not be a file name where the game comes from, or that
-// the game's "\"-separated paths would split, is left out.
 bool IsPlainName(const std::string& name)
 {
     if (name.empty())
@@ -30,6 +23,11 @@ bool IsPlainName(const std::string& name)
     }
     return true;
 }
+
+namespace {
+
+constexpr char kRandomSetCaption[] = "[RANDOM LEVELS]";
+constexpr int32_t kRandomSetLevels = 999;
 
 std::string UpperAscii(std::string s)
 {

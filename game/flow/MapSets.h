@@ -28,6 +28,10 @@ const TMapSet* MapSetAt(int32_t index);
 // page can show.
 extern std::vector<std::string> ProfileNames;
 
+// A name that could be a file name where the game comes from and that the
+// game's "\"-separated paths would not split; the lists leave others out.
+bool IsPlainName(const std::string& name);
+
 void BuildMapSetList();
 void AddMapSets(const std::string& ext);
 void BuildProfileList();

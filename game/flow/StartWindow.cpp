@@ -79,9 +79,8 @@ std::string CleanProfileName(const std::string& utf8)
         return {};
     if (std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; }))
         return {};
-    for (const unsigned char c : name)
-        if (c < 32 || c == 127 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
-            return {};
+    if (!IsPlainName(name))
+        return {};
     std::string cp1250;
     if (!Utf8ToCp1250(name, cp1250))
         return {};
