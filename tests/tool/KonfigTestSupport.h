@@ -5,6 +5,7 @@
 #include "KonfigForm.h"
 #include "KeyCaptureDialog.h"
 #include "support/Files.h"
+#include "support/OffscreenApplication.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -17,20 +18,9 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 class KonfigTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_tool";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            new QApplication(argc, argv); // lives for the whole test run
-        }
-    }
+    static void SetUpTestSuite() { StartOffscreenApplication(); }
 
     void TearDown() override
     {

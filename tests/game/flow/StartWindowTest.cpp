@@ -4,6 +4,7 @@
 #include "MapSets.h"
 #include "Profile.h"
 #include "SettingsStore.h"
+#include "support/OffscreenApplication.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -21,23 +22,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 namespace {
-
-void App()
-{
-    static int argc = 1;
-    static char name[] = "test_flow";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        new QApplication(argc, argv); // lives for the whole test run
-    }
-}
 
 struct TStartWindowFixture : ::testing::Test {
     TTempFolder folder;
@@ -46,7 +35,7 @@ struct TStartWindowFixture : ::testing::Test {
 
     void SetUp() override
     {
-        App();
+        StartOffscreenApplication();
         std::filesystem::create_directory("Profiles");
         std::filesystem::create_directory("Levels");
         Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
