@@ -50,6 +50,14 @@ bool IsFreeGroundCell(const Tmapa* map, int32_t x, int32_t y)
     return map->IsPassable(x, y, false, true, false, true);
 }
 
+void ClearObjectLists(TGra& game)
+{
+    game.Tanks.Clear();
+    game.Projectiles.Clear();
+    game.Items.Clear();
+    game.Particles.Clear();
+}
+
 } // namespace
 
 const TTeamColour& TEtap::TeamColour(int32_t team) const
@@ -72,10 +80,7 @@ TGra::~TGra()
 {
     // Lists first, while the player, the stage and the map still exist for
     // whatever an entry's destructor looks at.
-    Tanks.Clear();
-    Projectiles.Clear();
-    Items.Clear();
-    Particles.Clear();
+    ClearObjectLists(*this);
     GameInfoScreen.reset();
     ScoreInfo.reset();
     ScreenInfo.reset();
@@ -91,10 +96,7 @@ void TGra::StartGame(Tmapa* map, const std::string& setFileName)
 {
     Randomize();
     TankIdCounter = 0;
-    Tanks.Clear();
-    Projectiles.Clear();
-    Items.Clear();
-    Particles.Clear();
+    ClearObjectLists(*this);
 
     Lives = 3;
     Level = Profil ? Profil->StartingLevel : 1;
@@ -156,10 +158,7 @@ void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
         // A set that has gone since start-up plays like a stage missing
         // from it: the lists empty, the map as it was, prepared again.
         if (!opened) {
-            Tanks.Clear();
-            Projectiles.Clear();
-            Items.Clear();
-            Particles.Clear();
+            ClearObjectLists(*this);
             if (map)
                 map->Prepare();
         }
