@@ -47,16 +47,6 @@ public:
     TWorldSounds(const TWorldSounds&) = delete;
     TWorldSounds& operator=(const TWorldSounds&) = delete;
 
-    // The plays of one slot, in order.
-    std::vector<TPlay> PlaysOf(int32_t slot) const
-    {
-        std::vector<TPlay> result;
-        for (const TPlay& play : Plays)
-            if (play.Slot == slot)
-                result.push_back(play);
-        return result;
-    }
-
     int32_t PlaySoundEx(int32_t channel, TSoundSample* sample, bool paused) override
     {
         const int32_t handle = TNullSound::PlaySoundEx(channel, sample, paused);

@@ -164,10 +164,8 @@ struct ObjectivesTest : ::testing::Test {
 
     TCzolg* MobileTank(int32_t x, int32_t y, int32_t team)
     {
-        TCzolg* tank = CreateTank(x, y, 1, 0, 0, false, &World.Map(), team);
-        return tank;
+        return CreateTank(x, y, 1, 0, 0, false, &World.Map(), team);
     }
-    void Kill(TCzolg* tank) { tank->DeathTimer = 1; }
 };
 
 TEST_F(ObjectivesTest, KillTargets)
