@@ -240,8 +240,6 @@ void ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
         const int32_t height = ReadInt32(stream);
         if (width < 1 || width > kMaxMapSize || height < 1 || height > kMaxMapSize)
             throw ELevelSetError("Map size out of range");
-        map->Width = width;
-        map->Height = height;
         map->Resize(width, height);
 
         for (float& c : map->AbyssColour)
