@@ -186,16 +186,23 @@ TEST(Patience, ALongIdleTankSometimesFiresAndLooksElsewhere)
     }
 }
 
-TEST(Flight, ABadlyDamagedTankTurnsAwayFromTheNearestEnemy)
+// Only a tank badly damaged and without a shield turns away.
+TEST(Flight, ABadlyDamagedUnshieldedTankTurnsAwayFromTheNearestEnemy)
 {
-    for (const int32_t strength : {4, 2}) {
+    const struct {
+        int32_t Strength, Shield;
+        bool Flees;
+    } cases[] = {{4, 0, false}, {2, 0, true}, {2, 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strength " << c.Strength << ", shield " << c.Shield);
         TWorldFixture world(OpenFloor(9));
         TCzolg* tank = LevelZeroTank(4, 4, 0, 0);
         TCzolg* enemy = LevelZeroTank(7, 4, 1);
-        tank->Strength = strength;
+        tank->Strength = c.Strength;
+        tank->ShieldTimer = c.Shield;
         tank->TargetTank = enemy;
         tank->SeekRepairItems();
-        if (strength == 4) {
+        if (!c.Flees) {
             EXPECT_EQ(tank->TargetTank, enemy);
             EXPECT_EQ(tank->BodyTarget, 0.0);
         } else {
@@ -206,19 +213,6 @@ TEST(Flight, ABadlyDamagedTankTurnsAwayFromTheNearestEnemy)
             EXPECT_EQ(tank->TargetCellY, 4);
         }
     }
-}
-
-TEST(Flight, AShieldedTankDoesNotFlee)
-{
-    TWorldFixture world(OpenFloor(9));
-    TCzolg* tank = LevelZeroTank(4, 4, 0, 0);
-    TCzolg* enemy = LevelZeroTank(7, 4, 1);
-    tank->Strength = 2;
-    tank->ShieldTimer = 10;
-    tank->TargetTank = enemy;
-    tank->SeekRepairItems();
-    EXPECT_EQ(tank->TargetTank, enemy);
-    EXPECT_EQ(tank->BodyTarget, 0.0);
 }
 
 struct TGunnerCase {
