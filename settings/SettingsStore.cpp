@@ -565,6 +565,18 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
+// Writes the data, flushes it to disk and closes fd: 0, or the error of the
+// first step that failed.
+int WriteSyncClose(int fd, const std::string& data)
+{
+    const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+    int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        error = errno;
+    return written && closed ? 0 : error;
+}
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -743,12 +755,7 @@ bool TConfig::Save()
         }
     }
 
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed)
-        error = errno;
-    if (!written || !closed) {
+    if (const int error = WriteSyncClose(fd, text)) {
         ::unlink(temp.c_str());
         return SaveFailed(TSaveStatus::WriteFailed, "Cannot write file", target, error);
     }
@@ -768,12 +775,7 @@ bool TConfig::RewriteInPlace(const std::string& target, const std::string& text)
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, errno);
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed)
-        error = errno;
-    if (!written || !closed)
+    if (const int error = WriteSyncClose(fd, text))
         return SaveFailed(TSaveStatus::WriteFailed, "Cannot write file", target, error);
     return true;
 }
