@@ -213,22 +213,24 @@ void Tmapa::Prepare()
     CountBuildings();
 }
 
+void Tmapa::ResetBuildingCounts()
+{
+    size_t teams = BuildingCounts.size();
+    if (Gra != nullptr && Gra->Stage != nullptr)
+        teams = static_cast<size_t>(std::max(Gra->Stage->TeamCount, 0));
+    BuildingCounts.assign(teams, 0);
+}
+
+void Tmapa::CountBuilding(const TMapCell& c)
+{
+    if (c.Object == moBuilding && c.ObjectTeam >= 0 && static_cast<size_t>(c.ObjectTeam) < BuildingCounts.size())
+        ++BuildingCounts[static_cast<size_t>(c.ObjectTeam)];
+}
+
 void Tmapa::CountBuildings()
 {
-    // Without a running game the table keeps its size.
-    int32_t teams = static_cast<int32_t>(BuildingCounts.size());
-    if (Gra != nullptr && Gra->Stage != nullptr)
-        teams = std::max(Gra->Stage->TeamCount, 0);
-    if (static_cast<int32_t>(BuildingCounts.size()) != teams)
-        BuildingCounts.resize(static_cast<size_t>(teams));
-    std::fill(BuildingCounts.begin(), BuildingCounts.end(), 0);
-
-    // A building of a team the stage does not have (a level-set file may
-    // name one) stands on the map but counts for nobody.
+    ResetBuildingCounts();
     for (int32_t y = 0; y < Height; ++y)
-        for (int32_t x = 0; x < Width; ++x) {
-            const TMapCell& c = Cell(x, y);
-            if (c.Object == moBuilding && c.ObjectTeam >= 0 && c.ObjectTeam < teams)
-                ++BuildingCounts[static_cast<size_t>(c.ObjectTeam)];
-        }
+        for (int32_t x = 0; x < Width; ++x)
+            CountBuilding(Cell(x, y));
 }

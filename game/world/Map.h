@@ -113,6 +113,13 @@ public:
     void DrawOverheadGrating(int32_t x, int32_t y);
 
 private:
+    // Sizes the building table to the running stage's teams (without one it
+    // keeps its size) and zeroes it.
+    void ResetBuildingCounts();
+    // Counts the cell when it holds a building of a team the stage has; one a
+    // level-set file gives to a team the stage does not have counts for nobody.
+    void CountBuilding(const TMapCell& c);
+
     // Steps of Generate.
     void MakeMaze();
     bool ConnectRegions();

@@ -280,10 +280,8 @@ void Tmapa::AddLight(int32_t x, int32_t y, int32_t radius, double decay)
 
 void Tmapa::Update()
 {
-    const int32_t teams =
-        Gra != nullptr && Gra->Stage != nullptr ? std::max(Gra->Stage->TeamCount, 0)
-                                                : static_cast<int32_t>(BuildingCounts.size());
-    BuildingCounts.assign(static_cast<size_t>(teams), 0);
+    // The buildings are counted in the same sweep, each after its fuse.
+    ResetBuildingCounts();
     bool ownLost = false, enemyLost = false;
     const int32_t playerTeam = PlayerTeam();
 
@@ -342,9 +340,7 @@ void Tmapa::Update()
             if (c.Light != 0.0)
                 c.Light = std::max(c.Light - c.LightDecay, 0.0);
 
-            // A building of a team the stage does not have counts for nobody.
-            if (c.Object == moBuilding && c.ObjectTeam >= 0 && c.ObjectTeam < teams)
-                ++BuildingCounts[static_cast<size_t>(c.ObjectTeam)];
+            CountBuilding(c);
         }
 
     if (Gra == nullptr)
@@ -353,10 +349,9 @@ void Tmapa::Update()
         if (Gra->OwnBuildingsLost(this)) {
             Gra->ShowMessage("ALL OF DEFENDED BUILDINGS ARE DESTROYED!\rMISSION FAILED.", 300);
         } else {
-            const int32_t left = playerTeam >= 0 && playerTeam < teams ? BuildingCounts[static_cast<size_t>(playerTeam)]
-                                                                        : 0;
             char text[64];
-            std::snprintf(text, sizeof text, "BUILDING DESTROYED! %d LEFT", static_cast<int>(left));
+            std::snprintf(text, sizeof text, "BUILDING DESTROYED! %d LEFT",
+                          static_cast<int>(Gra->OwnBuildingCount(this)));
             Gra->ShowMessage(text, 250);
         }
     }
