@@ -49,9 +49,6 @@ extern TfrmCzolgi* frmCzolgi;
 // The frame's dispatch to the screen object.
 void RenderFrame();
 
-// Saves the profile, then the settings file.
-void SaveAll();
-
 // The start window's part of start-up, installed by the program entry:
 // the splash before loading, the profile choice after it (false when the
 // program is to end) and the last step before the message loop.
