@@ -284,9 +284,7 @@ TEST_F(SoundEffects, EverySlotHoldsItsFileLoopAndPlacement)
 // as loud as the same sound played close in front of the listener.
 TEST_F(SoundEffects, TheMenuSoundIsNotPlacedInTheWorld)
 {
-    for (const TSampleFile& file : SampleFiles)
-        soundtest::WriteFile(std::string("Data/") + file.FileName,
-                             soundtest::Wav16(22050, 1, soundtest::Sine(22050, 22050, 441.0)));
+    WriteSampleFiles(22050);
     TOpenALSound mixer(TOpenALSound::TDevice::Loopback);
     SetSoundBackend(&mixer);
     InitSound();

@@ -38,12 +38,13 @@ protected:
         Config.reset();
     }
 
-    // Every sample of the game's table as a tiny 22050 Hz mono WAV.
-    static void WriteSampleFiles()
+    // Every sample of the game's table as a 22050 Hz mono WAV of a 441 Hz
+    // sine, `frames` long (by default a tiny 20 ms).
+    static void WriteSampleFiles(int32_t frames = 441)
     {
         for (const TSampleFile& file : SampleFiles)
             soundtest::WriteFile(std::string("Data/") + file.FileName,
-                                 soundtest::Wav16(22050, 1, soundtest::Sine(441, 22050, 441.0)));
+                                 soundtest::Wav16(22050, 1, soundtest::Sine(frames, 22050, 441.0)));
     }
 
     // A 50 ms track in the working folder; returns its absolute path.
