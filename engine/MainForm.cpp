@@ -102,6 +102,12 @@ void TfrmCzolgi::FormClose()
     // desktop's mode when the window goes.
 }
 
+void TfrmCzolgi::StartLoop()
+{
+    tmr.MayProcess = true;
+    tmr.SetMayRender(true);
+}
+
 int TfrmCzolgi::Run()
 {
     if (!FWindow)
@@ -149,8 +155,7 @@ int RunGame(const TStartUpHooks& startUp)
                 return 0;
             }
         } else {
-            form.tmr.MayProcess = true;
-            form.tmr.SetMayRender(true);
+            form.StartLoop();
         }
         if (startUp.BeforeLoop)
             startUp.BeforeLoop();

@@ -22,6 +22,8 @@ public:
     void Loading();
     void SetupDisplay();
 
+    // Switches the loop's steps and frames on.
+    void StartLoop();
     // Runs the message loop until the window closes; returns the exit code.
     int Run();
 

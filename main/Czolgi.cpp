@@ -34,10 +34,7 @@ int main(int argc, char** argv)
     TStartUpHooks startUp;
     startUp.ShowSplash = [&formStart] {
         formStart = std::make_unique<TFormStart>();
-        formStart->OnProfileConfirmed = [] {
-            frmCzolgi->tmr.MayProcess = true;
-            frmCzolgi->tmr.SetMayRender(true);
-        };
+        formStart->OnProfileConfirmed = [] { frmCzolgi->StartLoop(); };
         OnLoadingProgress = [&formStart] { formStart->AdvanceGauge(); };
         formStart->show();
         formStart->repaint();
