@@ -142,8 +142,7 @@ void TWinieta::Update()
 void TWinieta::StartNewGame()
 {
     Gra = new TGra();
-    if (!Gra->Map)
-        Gra->Map = std::make_unique<Tmapa>();
+    Gra->Map = std::make_unique<Tmapa>();
     Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName());
 }
 
