@@ -41,6 +41,15 @@ inline void NewPlayerProfile()
     Profil->TechLevel = 6;
 }
 
+// Frees the running game, if any, without ending it. Destructors of world
+// objects look for the game through Gra: they must find none meanwhile.
+inline void FreeGame()
+{
+    TGra* game = Gra;
+    Gra = nullptr;
+    delete game;
+}
+
 class TGameFlowFixture {
 public:
     TScriptedKeyboard Keyboard;
@@ -94,13 +103,6 @@ public:
         TankIdCounter = 0;
         Gra->LoadLevel(Gra->Map.get(), "");
         return *Gra;
-    }
-
-    void FreeGame()
-    {
-        TGra* game = Gra;
-        Gra = nullptr;
-        delete game;
     }
 
     // One process step with the keys as they are held now.

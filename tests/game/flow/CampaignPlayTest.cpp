@@ -40,13 +40,6 @@ protected:
         MapSets.clear();
     }
 
-    static void FreeGame()
-    {
-        TGra* game = Gra;
-        Gra = nullptr;
-        delete game;
-    }
-
     // Plays stage n from a fixed seed until its outcome is decided or the
     // lives run out (at most ten minutes of game time); true on a success.
     bool Play(int32_t n, uint32_t seed)
