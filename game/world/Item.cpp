@@ -5,7 +5,6 @@
 #include "Delphi.h"
 #include "Game.h"
 #include "Map.h"
-#include "MathHelpers.h"
 #include "Player.h"
 #include "SoundEffects.h"
 #include "Tank.h"
@@ -171,32 +170,16 @@ TPrzedmiot* FindNearestItem(TCzolg* tank, std::initializer_list<int32_t> kinds, 
     if (Gra == nullptr || tank == nullptr)
         return nullptr;
     TPrzedmiot* best = nullptr;
-    int32_t bestDistance = INT32_MAX;
-    int32_t bestLength = INT32_MAX;
-    // Every search overwrites the tank's path grid, so the winner's field is
-    // kept aside and put back at the end.
-    TPathGrid bestGrid;
+    TNearestGoal nearest;
     for (int32_t i = 0; i < Gra->Items.Count(); ++i) {
         TPrzedmiot* item = Gra->Items[i];
         if (item->State != 0 || std::find(kinds.begin(), kinds.end(), item->Kind) == kinds.end())
             continue;
-        const int32_t distance =
-            Round32(Distance2D(tank->CellX(), tank->CellY(), item->CellX(), item->CellY()));
-        if (distance > maxDistance || distance >= bestDistance)
-            continue;
-        const bool checkOccupied = Random(2) == 1;
-        const int32_t length = tank->FindPath(item->CellX(), item->CellY(), false, checkOccupied);
-        if (length >= 0 && length < bestLength) {
+        if (tank->TryNearerGoal(item->CellX(), item->CellY(), maxDistance, false, nearest))
             best = item;
-            bestDistance = distance;
-            bestLength = length;
-            CopyPathGrid(tank->PathGrid, bestGrid);
-        }
     }
-    if (best != nullptr) {
-        CopyPathGrid(bestGrid, tank->PathGrid);
-        tank->HasPath = true;
-    }
+    if (best != nullptr)
+        tank->TakeNearestPath(nearest);
     return best;
 }
 

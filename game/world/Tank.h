@@ -20,6 +20,14 @@ constexpr int32_t kPathBlocked = 2147483646;
 
 using TPathGrid = int32_t[kPathGridSize][kPathGridSize];
 
+// The best goal a search for the nearest one has found so far: its straight
+// distance, the length of the path to it and the tank's field toward it.
+struct TNearestGoal {
+    int32_t Distance = kPathUnreached;
+    int32_t Length = kPathUnreached;
+    TPathGrid Grid;
+};
+
 // Grenades added to a tank stop at this many; a boss starts with more.
 constexpr int32_t kMaxGrenades = 9;
 
@@ -134,6 +142,12 @@ public:
     bool LineClear(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool friendlyBlock) const;
     int32_t FindNearestObject(int32_t objectKind, int32_t maxDistance, int32_t& x, int32_t& y, int32_t team,
                               bool traceToLine, int32_t otherTeam);
+    // Searches the path to (x, y) when it lies within maxDistance and nearer
+    // than the best goal so far; true when (x, y) became the best.
+    bool TryNearerGoal(int32_t x, int32_t y, int32_t maxDistance, bool traceToLine, TNearestGoal& best);
+    // Puts the best goal's field back, so that the tank follows the path to
+    // it and not the one to the last goal searched.
+    void TakeNearestPath(const TNearestGoal& best);
 
     // Computer control: driving.
     void DrivingDecision();

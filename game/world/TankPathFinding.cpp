@@ -256,13 +256,7 @@ int32_t TCzolg::FindNearestObject(int32_t objectKind, int32_t maxDistance, int32
     y = -1;
     if (Map == nullptr)
         return kPathUnreached;
-    int32_t bestDistance = kPathUnreached;
-    int32_t bestLength = kPathUnreached;
-    // The field of the chosen candidate, so that the tank follows the path to
-    // it and not the one to the last candidate searched.
-    TPathGrid bestGrid;
-    const int32_t cx = CellX();
-    const int32_t cy = CellY();
+    TNearestGoal best;
     for (int32_t j = 0; j < Map->Height; ++j) {
         for (int32_t i = 0; i < Map->Width; ++i) {
             const TMapCell& cell = Map->Cell(i, j);
@@ -272,23 +266,35 @@ int32_t TCzolg::FindNearestObject(int32_t objectKind, int32_t maxDistance, int32
                 continue;
             if (otherTeam != -1 && (otherTeam < 0 || cell.ObjectTeam == otherTeam))
                 continue;
-            const int32_t d = Round32(Distance2D(cx, cy, i, j));
-            if (d > maxDistance || d >= bestDistance)
-                continue;
-            const bool checkOccupied = Random(2) == 1;
-            const int32_t length = FindPath(i, j, traceToLine, checkOccupied);
-            if (length >= 0 && length < bestLength) {
+            if (TryNearerGoal(i, j, maxDistance, traceToLine, best)) {
                 x = i;
                 y = j;
-                bestDistance = d;
-                bestLength = length;
-                CopyPathGrid(PathGrid, bestGrid);
             }
         }
     }
     if (x < 0)
         return kPathUnreached;
-    CopyPathGrid(bestGrid, PathGrid);
+    TakeNearestPath(best);
+    return best.Length;
+}
+
+bool TCzolg::TryNearerGoal(int32_t x, int32_t y, int32_t maxDistance, bool traceToLine, TNearestGoal& best)
+{
+    const int32_t d = Round32(Distance2D(CellX(), CellY(), x, y));
+    if (d > maxDistance || d >= best.Distance)
+        return false;
+    const bool checkOccupied = Random(2) == 1;
+    const int32_t length = FindPath(x, y, traceToLine, checkOccupied);
+    if (length < 0 || length >= best.Length)
+        return false;
+    best.Distance = d;
+    best.Length = length;
+    CopyPathGrid(PathGrid, best.Grid);
+    return true;
+}
+
+void TCzolg::TakeNearestPath(const TNearestGoal& best)
+{
+    CopyPathGrid(best.Grid, PathGrid);
     HasPath = true;
-    return bestLength;
 }
