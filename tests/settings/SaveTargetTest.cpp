@@ -33,12 +33,21 @@ struct stat StatOf(const fs::path& path)
     return st;
 }
 
-// The store of kOld with "a" changed to 2: saving it writes kNew.
-bool SaveNew(const std::string& fileName, const std::string& directory = "")
+// Saves the store of kOld with "a" changed to 2, which writes kNew, and
+// tells how it went: "saved", or the reason it failed.
+std::string TrySave(const std::string& fileName, const std::string& directory = "")
 {
     TConfig config(fileName, directory);
     config.WriteInteger("G", "a", 2);
-    return config.Save();
+    if (config.Save())
+        return "saved";
+    return (config.LastSaveStatus() == TSaveStatus::CreateFailed ? "cannot create: " : "cannot write: ") +
+           config.LastSaveError();
+}
+
+bool SaveNew(const std::string& fileName, const std::string& directory = "")
+{
+    return TrySave(fileName, directory) == "saved";
 }
 
 // Runs `body` in a child process as an ordinary user (nobody when the tests
@@ -66,18 +75,6 @@ protected:
 
     void TearDown() override { OpenFolderTo(fs::perms::owner_all); }
 };
-
-// Saves the store of kOld with "a" changed to 2 and tells how it went:
-// "saved", or the reason it failed.
-std::string TrySave(const std::string& fileName)
-{
-    TConfig config(fileName, "");
-    config.WriteInteger("G", "a", 2);
-    if (config.Save())
-        return "saved";
-    return (config.LastSaveStatus() == TSaveStatus::CreateFailed ? "cannot create: " : "cannot write: ") +
-           config.LastSaveError();
-}
 
 // A file without write permission for the user is refused exactly like a
 // file that cannot be created, and stays as it was, mode, owner and all.
