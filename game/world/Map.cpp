@@ -144,21 +144,16 @@ int32_t Tmapa::ThreatDirection(int32_t x, int32_t y, const TCzolg* tank) const
         if (tank != nullptr && p->Owner == tank)
             continue;
         const int64_t h = Round(p->Heading);
+        int32_t dx = 0, dy = 0;
+        StepFromAngle(h, dx, dy);
         const int32_t cx = p->CellX();
         const int32_t cy = p->CellY();
-        if (h == 90 && cy == y && x >= p->X) {
-            if (lineClear(p, cx, cy, 1, 0))
-                return 2;
-        } else if (h == 270 && cy == y && x <= p->X) {
-            if (lineClear(p, cx, cy, -1, 0))
-                return 0;
-        } else if (h == 180 && cx == x && y >= p->Y) {
-            if (lineClear(p, cx, cy, 0, 1))
-                return 3;
-        } else if (h == 0 && cx == x && y <= p->Y) {
-            if (lineClear(p, cx, cy, 0, -1))
-                return 1;
-        }
+        // Along the row or column of (x, y), not yet past it.
+        const bool coming =
+            dx != 0 ? cy == y && dx * (x - p->X) >= 0.0 : dy != 0 && cx == x && dy * (y - p->Y) >= 0.0;
+        // Answered with the direction index of the side the shot comes from.
+        if (coming && lineClear(p, cx, cy, dx, dy))
+            return DirectionIndex(static_cast<double>(h + 180));
     }
     return -1;
 }
