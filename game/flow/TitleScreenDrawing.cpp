@@ -13,6 +13,7 @@
 #include "SettingsStore.h"
 #include "Textures.h"
 #include "WorldBase.h"
+#include "WorldDrawing.h"
 
 #include <GL/glu.h>
 
@@ -136,12 +137,7 @@ void DrawProfileTank()
     glEnable(GL_BLEND);
     SetMaterial(1, 1, 1, 0.7, 1, 1, 1, 0.7, 1);
     glTranslated(0, 0.01, 0);
-    glDepthMask(GL_FALSE);
-    glCallList(GroundQuadList);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    DisableTexturing();
-    glPopMatrix();
+    DrawShadowSquareAndPop();
 
     const int32_t gunModel = std::clamp(weapon.Model, 0, kTankKindCount - 1);
     const bool gunAffordable = weapon.Price <= profile.Experience;
