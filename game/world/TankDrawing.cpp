@@ -183,20 +183,22 @@ void DrawTanks()
     if (!Gra)
         return;
     const TViewVolume view;
+    // The tanks are lit by their materials alone; nothing they draw turns
+    // colour material back on.
+    glDisable(GL_COLOR_MATERIAL);
     for (int32_t i = 0; i < Gra->Tanks.Count(); ++i) {
         TCzolg* tank = Gra->Tanks[i];
         const double sink = tank->SinkDepth();
         // Still entirely below the ground in the first tick of its rise.
         if (sink < -0.99)
             continue;
-        // Each tank sets all the state it draws with, so one off the screen
-        // can be left out.
+        // Each tank sets all the other state it draws with, so one off the
+        // screen can be left out.
         if (!view.SphereVisible(tank->X, sink + 0.5, tank->Y, kTankReach))
             continue;
         glPushMatrix();
         glTranslated(tank->X, 0, tank->Y);
         glTranslated(0, sink, 0);
-        glDisable(GL_COLOR_MATERIAL);
 
         BindTexture(tank->Mobile ? kShadowTexture : kGunnerShadowTexture);
         glEnable(GL_BLEND);
@@ -237,7 +239,6 @@ void DrawTanks()
         if (EffectVisible(tank->ShieldTimer)) {
             BindTexture(kGlowTexture);
             glEnable(GL_BLEND);
-            glPushMatrix();
             SetMaterial(1, 0, 0.8, 0.7, 1, 0.6, 1, 1, 120);
             ScrollTexture(0.5);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -248,7 +249,6 @@ void DrawTanks()
             glPopMatrix();
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             ResetTextureMatrix();
-            glPopMatrix();
             glDisable(GL_BLEND);
         }
         glPopMatrix();
