@@ -229,8 +229,6 @@ void DrawParticles()
         if (!view.SphereVisible(particle->X, (particle->Z + ground) / 2, particle->Y,
                                 std::fabs(particle->Z - ground) / 2 + 2 * std::fabs(particle->Size) + 0.1))
             continue;
-        glPushMatrix();
         particle->Draw();
-        glPopMatrix();
     }
 }
