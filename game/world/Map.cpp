@@ -167,7 +167,7 @@ void Tmapa::Prepare()
             TMapCell& c = Cell(x, y);
             if (c.Kind != ckWall)
                 continue;
-            const bool border = x == 0 || y == 0 || x == Width - 1 || y == Height - 1;
+            const bool border = OnBorder(x, y);
             bool pitNext = false;
             bool alone = true; // every side is the border or the abyss
             for (const auto& s : kSides) {
@@ -189,7 +189,7 @@ void Tmapa::Prepare()
             TMapCell& c = Cell(x, y);
             if (c.Kind != ckWall || c.PillarBelow)
                 continue;
-            const bool border = x == 0 || y == 0 || x == Width - 1 || y == Height - 1;
+            const bool border = OnBorder(x, y);
             bool voidNext = false;
             for (const auto& s : kSides)
                 if (Inside(x + s[0], y + s[1]) && Cell(x + s[0], y + s[1]).Kind == ckVoid)

@@ -60,6 +60,8 @@ public:
     double AbyssLevel = 0.0;
 
     bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
+    // A cell of the outermost ring.
+    bool OnBorder(int32_t x, int32_t y) const { return x == 0 || y == 0 || x == Width - 1 || y == Height - 1; }
     // The cell itself; only for cells inside the map.
     TMapCell& Cell(int32_t x, int32_t y) { return Rows[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
     const TMapCell& Cell(int32_t x, int32_t y) const

@@ -97,7 +97,7 @@ void Tmapa::Generate()
 
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x)
-            if (x == 0 || y == 0 || x == Width - 1 || y == Height - 1)
+            if (OnBorder(x, y))
                 Cell(x, y).HitPoints = kIndestructible;
 
     RandomColours();
@@ -258,7 +258,7 @@ void Tmapa::CloseBorders()
             TMapCell& c = Cell(x, y);
             if (c.Kind == ckVoid)
                 continue;
-            if (x == 0 || y == 0 || x == Width - 1 || y == Height - 1) {
+            if (OnBorder(x, y)) {
                 c.Kind = ckWall;
                 c.HitPoints = kIndestructible;
             } else if (GetKind(x + 1, y) == ckVoid || GetKind(x, y + 1) == ckVoid || GetKind(x - 1, y) == ckVoid ||
