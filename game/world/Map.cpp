@@ -53,30 +53,7 @@ void Tmapa::SetObject(int32_t x, int32_t y, int32_t object, int32_t team)
 bool Tmapa::IsPassable(int32_t x, int32_t y, bool flying, bool checkOccupied, bool minesPass,
                        bool obstaclesBlock) const
 {
-    if (!Inside(x, y))
-        return false;
-    const TMapCell& c = Cell(x, y);
-
-    const bool pit = c.Kind == ckVoid || c.Kind == ckGrate;
-    const bool ground = c.Kind == ckFloor || (pit && c.GrateHeight == 0.0);
-    if (!ground && !(flying && pit))
-        return false;
-
-    switch (c.Object) {
-    case moNone:
-    case moBase:
-        break;
-    default:
-        if (c.Object == moMine && (flying || minesPass))
-            break;
-        if (obstaclesBlock || c.Object != moCrate)
-            return false;
-        break;
-    }
-
-    if (checkOccupied && c.Occupied != 0)
-        return false;
-    return true;
+    return Inside(x, y) && CellPassable(Cell(x, y), flying, checkOccupied, minesPass, obstaclesBlock);
 }
 
 double Tmapa::GroundHeight(int32_t x, int32_t y) const

@@ -89,6 +89,29 @@ public:
 
     bool IsPassable(int32_t x, int32_t y, bool flying, bool checkOccupied, bool minesPass,
                     bool obstaclesBlock) const;
+    // IsPassable for a cell in hand, without the bounds check: the path search
+    // asks it of every cell of the map.
+    static bool CellPassable(const TMapCell& c, bool flying, bool checkOccupied, bool minesPass, bool obstaclesBlock)
+    {
+        const bool pit = c.Kind == ckVoid || c.Kind == ckGrate;
+        const bool ground = c.Kind == ckFloor || (pit && c.GrateHeight == 0.0);
+        if (!ground && !(flying && pit))
+            return false;
+
+        switch (c.Object) {
+        case moNone:
+        case moBase:
+            break;
+        default:
+            if (c.Object == moMine && (flying || minesPass))
+                break;
+            if (obstaclesBlock || c.Object != moCrate)
+                return false;
+            break;
+        }
+
+        return !(checkOccupied && c.Occupied != 0);
+    }
     double GroundHeight(int32_t x, int32_t y) const;
     void FindFreeCell(int32_t& x, int32_t& y) const;
     int32_t ThreatDirection(int32_t x, int32_t y, const TCzolg* tank) const;

@@ -44,30 +44,6 @@ namespace {
 int32_t GridWidth(const Tmapa& map) { return map.Width < kPathGridSize ? map.Width : kPathGridSize; }
 int32_t GridHeight(const Tmapa& map) { return map.Height < kPathGridSize ? map.Height : kPathGridSize; }
 
-// Tmapa::IsPassable for the wave (MinesPass and ObstaclesBlock clear), read
-// straight from the cell: every search asks it of every cell of the map, and
-// the call through the bounds-checked query cost more than the search.
-inline bool StopsTheWave(const TMapCell& c, bool flying, bool checkOccupied)
-{
-    const bool pit = c.Kind == ckVoid || c.Kind == ckGrate;
-    const bool ground = c.Kind == ckFloor || (pit && c.GrateHeight == 0.0);
-    if (!ground && !(flying && pit))
-        return true;
-    switch (c.Object) {
-    case moNone:
-    case moBase:
-    case moCrate:
-        break;
-    case moMine:
-        if (!flying)
-            return true;
-        break;
-    default:
-        return true;
-    }
-    return checkOccupied && c.Occupied != 0;
-}
-
 // Cell keys of the wave lists: row * 64 + column keeps row order and needs
 // no division to split.
 constexpr int32_t kKeyShift = 6;
@@ -97,7 +73,8 @@ int32_t TCzolg::FindPath(int32_t tx, int32_t ty, bool traceToLine, bool checkOcc
         if (y < h) {
             const TMapCell* cells = Map->Rows[static_cast<size_t>(y)].data();
             for (; x < w; ++x)
-                row[x] = StopsTheWave(cells[x], Flying, checkOccupied) ? kPathBlocked : kPathUnreached;
+                row[x] = Tmapa::CellPassable(cells[x], Flying, checkOccupied, false, false) ? kPathUnreached
+                                                                                          : kPathBlocked;
         }
         for (; x < kPathGridSize; ++x)
             row[x] = kPathUnreached;
