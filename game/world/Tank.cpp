@@ -32,11 +32,6 @@ double Frac(double v)
     return v - static_cast<double>(Trunc(v));
 }
 
-bool IsPlayerTank(const TCzolg* tank)
-{
-    return Gra && Gra->Player && Gra->Player->Tank == tank;
-}
-
 } // namespace
 
 TCzolg::TCzolg(int32_t x, int32_t y, Tmapa* map, int32_t direction, int32_t level, int32_t weapon, int32_t kind)
@@ -180,7 +175,7 @@ void TCzolg::Update()
     }
 
     // 8. The player's tank leaves the stage.
-    if (IsPlayerTank(this) && Gra->Stage && Gra->Stage->EndCountdown == 99)
+    if (IsPlayerTank() && Gra->Stage && Gra->Stage->EndCountdown == 99)
         PlaySample(sndEntrance, true, 0, X, 0, Y);
 
     // 9. Rising out of the ground: nothing else happens meanwhile.
@@ -226,7 +221,7 @@ void TCzolg::Update()
         StepDY = 0;
 
         // 15.
-        if (PlayerControlled && IsPlayerTank(this))
+        if (PlayerControlled && IsPlayerTank())
             ControlPlayerTank();
 
         // 16. The computer decides only standing centred in its target cell
@@ -327,6 +322,8 @@ bool TCzolg::MoveStep(bool stopWhenCentred, bool reverse)
     return result;
 }
 
+bool TCzolg::IsPlayerTank() const { return Gra && Gra->Player && Gra->Player->Tank == this; }
+
 bool TCzolg::IsCentred() const
 {
     const double fx = Frac(X);
@@ -406,7 +403,7 @@ void TCzolg::UpdateEngineSound()
     const int32_t channel = PlaySampleOnChannel(slot, EngineChannel, frequency, X, 0, Y);
     if (EngineChannel == -1)
         EngineChannel = channel;
-    FSOUND_SetVolume(EngineChannel, Round32((IsPlayerTank(this) ? 120.0 : 100.0) * volume));
+    FSOUND_SetVolume(EngineChannel, Round32((IsPlayerTank() ? 120.0 : 100.0) * volume));
 }
 
 void TCzolg::UpdateAntennaSway()

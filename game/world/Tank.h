@@ -114,6 +114,8 @@ public:
     void MarkCell();
     void UnmarkCell();
     bool IsProtected() const;
+    // This is the player's current tank.
+    bool IsPlayerTank() const;
     void ClearGoal();
     void LeaveTrackMarks();
     void UpdateEngineSound();

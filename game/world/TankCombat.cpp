@@ -23,11 +23,6 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-bool IsPlayerTank(const TCzolg* tank)
-{
-    return Gra && Gra->Player && Gra->Player->Tank == tank;
-}
-
 bool IsPlayerEnemy(const TCzolg* tank)
 {
     return Gra && Gra->Player && tank->Team != Gra->Player->Team;
@@ -100,7 +95,7 @@ void TCzolg::Damage(int32_t amount, bool byPlayer, bool force)
         return;
 
     const bool enemy = IsPlayerEnemy(this);
-    byPlayer = byPlayer && enemy && Gra->Player->Tank && !IsPlayerTank(this);
+    byPlayer = byPlayer && enemy && Gra->Player->Tank && !IsPlayerTank();
 
     if (force)
         amount = INT32_MAX;
@@ -124,7 +119,7 @@ void TCzolg::Damage(int32_t amount, bool byPlayer, bool force)
     const int32_t left = enemy ? stage.KillsNeeded - stage.Kills : -1;
     if (Mobile && enemy)
         stage.Kills = SaturatingAdd(stage.Kills, 1);
-    if (IsPlayerTank(this))
+    if (IsPlayerTank())
         --Gra->Lives;
     Wreck();
 
@@ -195,7 +190,7 @@ bool TCzolg::PickGold()
 {
     if (Gold >= LoadCapacity || !Gra || !Gra->Stage)
         return false;
-    const bool playerTank = IsPlayerTank(this);
+    const bool playerTank = IsPlayerTank();
     const bool allowed = playerTank || Gra->Stage->AnyTeamCarriesGold ||
                          (Gra->Player && Team == Gra->Player->Team && Gra->Stage->GoldNeeded > 0);
     if (!allowed)

@@ -27,11 +27,6 @@ constexpr int kGoldAtlasCell = 6;
 // this distance of a point half a unit above it.
 constexpr double kTankReach = 3.0;
 
-bool IsPlayerTank(const TCzolg* tank)
-{
-    return Gra && Gra->Player && Gra->Player->Tank == tank;
-}
-
 int ModelIndex(int32_t model)
 {
     return model >= 0 && model < kTankModelCount ? model : 0;
@@ -55,7 +50,7 @@ double TCzolg::SinkDepth() const
 {
     if (SpawnCountdown > 0)
         return -SpawnCountdown / 60.0;
-    if (Gra && Gra->Stage && Gra->Stage->EndCountdown > 0 && IsPlayerTank(this))
+    if (Gra && Gra->Stage && Gra->Stage->EndCountdown > 0 && IsPlayerTank())
         return -(100 - Gra->Stage->EndCountdown) / 100.0;
     return 0.0;
 }
@@ -264,7 +259,7 @@ void DrawTankMarkers()
         TCzolg* tank = Gra->Tanks[i];
         glPushMatrix();
         glTranslated(tank->X, 0, tank->Y);
-        if (IsPlayerTank(tank)) {
+        if (tank->IsPlayerTank()) {
             glPushMatrix();
             glEnable(GL_BLEND);
             const TTeamColour& team = ColourOf(tank);
