@@ -268,9 +268,7 @@ void DrawMainPage()
     DrawMenuItem(miMapSet, "MAP SET: " + profile.GetMapSetCaption(), kAlignLeft, 60, 152, 7, gameWaiting);
     DrawMenuItem(miStart, gameWaiting ? "NEXT" : "start", kAlignLeft, 60, 134, 10, !Winieta->CanStart);
 
-    const TMapSet* set = nullptr;
-    if (profile.MapSetIndex >= 0 && profile.MapSetIndex < static_cast<int32_t>(MapSets.size()))
-        set = &MapSets[static_cast<size_t>(profile.MapSetIndex)];
+    const TMapSet* set = MapSetAt(profile.MapSetIndex);
     char line[128];
     std::snprintf(line, sizeof line, ": level %d (max:%d, total: %d)", profile.StartingLevel, profile.MaxLevel,
                   set ? set->LevelCount : 0);
