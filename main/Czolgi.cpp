@@ -1,5 +1,4 @@
 // Zarvok, the game.
-#include "GameLoading.h"
 #include "Globals.h"
 #include "MainForm.h"
 #include "MainLoop.h"
@@ -24,7 +23,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     InstallMainLoop();
-    MainLoopHooks.LoadGame = LoadGameObjects;
     CloseMainForm = [] {
         if (frmCzolgi)
             frmCzolgi->Close();

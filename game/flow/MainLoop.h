@@ -19,6 +19,6 @@ void ActivateScreens();
 // The profile's half of SaveAll: nothing while no profile has been loaded.
 void SaveProfile();
 
-// Hands the routines above to the main form's loop (drawing library, since
-// it installs RenderScreens).
+// Hands the routines above, and the game's part of the loading step, to the
+// main form (drawing library, since it installs RenderScreens).
 void InstallMainLoop();

@@ -3,6 +3,7 @@
 #include "MainLoop.h"
 
 #include "Game.h"
+#include "GameLoading.h"
 #include "Globals.h"
 #include "InfoScreen.h"
 #include "TitleScreen.h"
@@ -24,4 +25,5 @@ void InstallMainLoop()
     MainLoopHooks.AppActivate = ActivateScreens;
     MainLoopHooks.AppDeactivate = DeactivateScreens;
     MainLoopHooks.SaveProfile = SaveProfile;
+    MainLoopHooks.LoadGame = LoadGameObjects;
 }
