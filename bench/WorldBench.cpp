@@ -11,7 +11,7 @@
 // main loop renders it) under 4 ms.
 #include "Camera.h"
 #include "Captions.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Display.h"
 #include "Game.h"
 #include "Globals.h"

@@ -11,8 +11,7 @@ struct GLUquadric;
 // mode when the display refused it).
 extern bool IsFullscreen;
 
-// The main window with its GL context (the original's device and rendering
-// contexts); lives until the program ends.
+// The main window with its GL context; lives until the program ends.
 extern TGameWindow* GameWindow;
 
 extern GLUquadric* Quadric;

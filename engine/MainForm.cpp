@@ -1,6 +1,6 @@
 #include "MainForm.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Display.h"
 #include "GameWindow.h"
 #include "Globals.h"

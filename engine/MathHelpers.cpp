@@ -1,6 +1,6 @@
 #include "MathHelpers.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <cmath>
 #include <numbers>
@@ -31,7 +31,7 @@ double SafeSqrt(double x)
 {
     if (x == 0)
         return 0;
-    // The original's guard turned a failed root into 0.
+    // A negative or NaN argument (rounding noise in a length) counts as 0.
     if (!(x > 0))
         return 0;
     return std::sqrt(x);

@@ -1,6 +1,6 @@
 #include "MusicPlayer.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Paths.h"
 #include "SoundEffects.h"
 

@@ -1,6 +1,6 @@
 #include "OBJ.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "MessageBox.h"
 #include "Paths.h"
 

@@ -1,6 +1,6 @@
 #include "SoundEffects.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Globals.h"
 #include "MessageBox.h"
 #include "Paths.h"

@@ -1,6 +1,6 @@
 #include "Textures.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Globals.h"
 #include "MessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "PowerTimer.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <cmath>
 #include <limits>

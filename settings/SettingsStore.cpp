@@ -1,6 +1,6 @@
 #include "SettingsStore.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Paths.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "Camera.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Globals.h"
 #include "Map.h"

@@ -5,7 +5,7 @@
 #include "Camera.h"
 #include "Captions.h"
 #include "ColorMath.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Globals.h"
 #include "InfoScreen.h"
 #include "Item.h"

@@ -3,7 +3,7 @@
 // to base, and the commit of a stage's score to the profile.
 #include "Game.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Item.h"
 #include "Map.h"
 #include "Player.h"

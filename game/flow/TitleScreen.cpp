@@ -2,7 +2,7 @@
 // starting or resuming a game.
 #include "TitleScreen.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Globals.h"
 #include "KeyBindings.h"

@@ -3,7 +3,7 @@
 #include "TitleScreen.h"
 
 #include "Cp1250.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "DrawingHelpers.h"
 #include "Game.h"
 #include "Globals.h"

@@ -2,7 +2,7 @@
 // and the questions the rest of the world asks about them.
 #include "Item.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Map.h"
 #include "Player.h"

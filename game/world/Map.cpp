@@ -1,6 +1,6 @@
 #include "Map.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Item.h"
 #include "Projectile.h"

@@ -2,7 +2,7 @@
 // before the objects on it, the see-through gratings and building bars after.
 #include "Map.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "DrawingHelpers.h"
 #include "Game.h"
 #include "Globals.h"

@@ -3,7 +3,7 @@
 
 #include "Camera.h"
 #include "Captions.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Item.h"
 #include "MathHelpers.h"

@@ -2,7 +2,7 @@
 // reachable, then heights, arches, colours, objects, gunners and items.
 #include "Map.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Item.h"
 #include "Particle.h"

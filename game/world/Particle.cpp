@@ -1,7 +1,7 @@
 // Life of flames, smoke, fireballs, sparks and flying pieces.
 #include "Particle.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Map.h"
 #include "SoundEffects.h"

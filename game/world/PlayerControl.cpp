@@ -6,7 +6,7 @@
 #include "Map.h"
 #include "Player.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "KeyBindings.h"
 
 #include <climits>

@@ -8,7 +8,7 @@
 #include "Player.h"
 #include "SoundEffects.h"
 #include "Tank.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <cmath>
 #include <numbers>

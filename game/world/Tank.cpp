@@ -10,7 +10,7 @@
 #include "Profile.h"
 #include "Projectile.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Globals.h"
 #include "MathHelpers.h"
 #include "SoundEffects.h"
@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-// Delphi's Frac: the part after the point, with the sign of the value.
+// The part after the point, with the sign of the value.
 double Frac(double v)
 {
     return v - static_cast<double>(Trunc(v));

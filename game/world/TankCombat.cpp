@@ -9,7 +9,7 @@
 #include "Player.h"
 #include "Projectile.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "SoundEffects.h"
 
 #include <algorithm>

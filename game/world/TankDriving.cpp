@@ -9,7 +9,7 @@
 #include "MathHelpers.h"
 #include "Player.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <cstdlib>
 

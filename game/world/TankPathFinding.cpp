@@ -12,7 +12,7 @@
 #include "Map.h"
 #include "MathHelpers.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 void ZeroPathGrid(TPathGrid& grid)
 {

@@ -8,7 +8,7 @@
 #include "MathHelpers.h"
 #include "Player.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "WorldBase.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <algorithm>
 #include <limits>

@@ -50,7 +50,8 @@ private:
 };
 
 // The modes of the first display, with bits per pixel as bytes per pixel
-// times 8 (so X11's depth-24 modes count as 32, as they did on Windows).
+// times 8, so X11's depth-24 modes count as the 32 bits the settings file
+// stores by default.
 std::vector<TDisplayMode> ListDisplayModes();
 
 // The index of the first display mode that IsModeListed accepts for the

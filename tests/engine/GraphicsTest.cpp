@@ -7,7 +7,7 @@
 #include "Models.h"
 #include "SdlPlatform.h"
 #include "Textures.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "support/GLPixels.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "SoundTestSupport.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "OpenALSound.h"
 
 #include <set>

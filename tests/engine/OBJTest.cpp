@@ -1,6 +1,6 @@
 #include "OBJ.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "support/Halt.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"

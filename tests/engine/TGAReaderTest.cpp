@@ -1,6 +1,6 @@
 #include "TGAReader.h"
 
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Textures.h"
 #include "support/Halt.h"
 #include "support/RecordingMessageBoxes.h"

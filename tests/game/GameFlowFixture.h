@@ -8,7 +8,7 @@
 
 #include "Camera.h"
 #include "Captions.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Globals.h"
 #include "InfoScreen.h"

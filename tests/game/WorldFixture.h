@@ -15,7 +15,7 @@
 
 #include "Camera.h"
 #include "Captions.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "Map.h"
 #include "Player.h"

@@ -2,7 +2,7 @@
 // when it ended the program with an exit code that reports a failure.
 #pragma once
 
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <gtest/gtest.h>
 

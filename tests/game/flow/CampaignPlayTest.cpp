@@ -3,7 +3,7 @@
 // control instead of keys: every stage's mission can be won with it.
 #include "Camera.h"
 #include "Captions.h"
-#include "Delphi.h"
+#include "NumericRules.h"
 #include "Game.h"
 #include "InfoScreen.h"
 #include "Map.h"

@@ -1,8 +1,9 @@
-// Numeric semantics of the original Pascal code, reproduced exactly.
+// The game's numeric rules.
 //
-// The game's rules were tuned against Delphi's arithmetic: rounding goes to
-// the even neighbour, integers wrap at 32 bits, and the random generator is a
-// specific linear congruential one. Everything that must match goes through
+// Balance, the tables and every level a seed generates depend on exactly
+// these rules: rounding goes to the even neighbour, integers wrap at 32 bits,
+// and the random generator is one specific linear congruential generator, so
+// a seed always gives the same stage. Everything the rules touch goes through
 // these helpers instead of the C++ defaults.
 #pragma once
 
@@ -23,8 +24,8 @@ int32_t Trunc32(double x);
 // so every negative coordinate lies outside the map (-1.0 gives -2).
 int32_t FloorOf(double x);
 
-// 32-bit integer arithmetic that wraps like the original instead of being
-// undefined behaviour on overflow.
+// 32-bit integer arithmetic that wraps, as counters such as the frame counter
+// rely on, instead of being undefined behaviour on overflow.
 constexpr int32_t WrapInt32(int64_t v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
@@ -42,13 +43,13 @@ constexpr int32_t MulWrap(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-// Pascal's div and mod truncate toward zero, which C++ '/' and '%' already do;
-// these exist so call sites read like the rules they implement, and so that a
-// zero divisor yields 0 instead of a crash.
+// Integer division and remainder truncate toward zero, which C++ '/' and '%'
+// already do; these exist so call sites read like the rules they implement,
+// and so that a zero divisor yields 0 instead of a crash.
 constexpr int64_t Div(int64_t a, int64_t b) { return b == 0 ? 0 : a / b; }
 constexpr int64_t Mod(int64_t a, int64_t b) { return b == 0 ? 0 : a % b; }
 
-// The program-wide random generator (Delphi's): every draw first advances
+// The program-wide random generator: every draw first advances
 // seed := seed * $08088405 + 1 (mod 2^32).
 //
 // C++ leaves the order of evaluating function arguments open, so an
@@ -65,9 +66,9 @@ double RandomReal();
 // Seeds from the clock, as the game does once at start.
 void Randomize();
 
-// Ends the program with an exit code, as the original's Halt did, but by
-// unwinding to the program entry, which returns the code: loaders that hit a
-// fatal error stay testable and every destructor still runs.
+// Ends the program with an exit code by unwinding to the program entry, which
+// returns the code: loaders that hit a fatal error stay testable and every
+// destructor still runs.
 struct EHalt {
     int ExitCode;
 };

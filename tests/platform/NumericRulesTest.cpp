@@ -1,11 +1,11 @@
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-TEST(Delphi, RoundGoesToTheEvenNeighbourAndSaturates)
+TEST(NumericRules, RoundGoesToTheEvenNeighbourAndSaturates)
 {
     const struct {
         double x;
@@ -23,7 +23,7 @@ TEST(Delphi, RoundGoesToTheEvenNeighbourAndSaturates)
     EXPECT_EQ(Round32(std::numeric_limits<double>::infinity()), std::numeric_limits<int32_t>::max());
 }
 
-TEST(Delphi, TruncAndFloorOf)
+TEST(NumericRules, TruncAndFloorOf)
 {
     EXPECT_EQ(Trunc(-2.7), -2);
     EXPECT_EQ(Trunc(2.7), 2);
@@ -37,7 +37,7 @@ TEST(Delphi, TruncAndFloorOf)
         EXPECT_EQ(FloorOf(c.x), c.cell) << c.x;
 }
 
-TEST(Delphi, ThirtyTwoBitArithmeticWraps)
+TEST(NumericRules, ThirtyTwoBitArithmeticWraps)
 {
     EXPECT_EQ(AddWrap(std::numeric_limits<int32_t>::max(), 1), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(SubWrap(std::numeric_limits<int32_t>::min(), 1), std::numeric_limits<int32_t>::max());
@@ -47,7 +47,7 @@ TEST(Delphi, ThirtyTwoBitArithmeticWraps)
     EXPECT_EQ(Mod(-7, 2), -1);
 }
 
-TEST(Delphi, RandomFollowsTheOriginalGenerator)
+TEST(NumericRules, RandomFollowsTheGamesGenerator)
 {
     RandSeed = 0;
     const int32_t ranges[] = {100, 100, 100, 1000, 7};
@@ -65,7 +65,7 @@ TEST(Delphi, RandomFollowsTheOriginalGenerator)
     EXPECT_EQ(RandSeed, (7u * 0x08088405u + 1u) * 0x08088405u + 1u);
 }
 
-TEST(Delphi, HaltUnwindsWithItsCode)
+TEST(NumericRules, HaltUnwindsWithItsCode)
 {
     try {
         Halt(3);

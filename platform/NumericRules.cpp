@@ -1,4 +1,4 @@
-#include "Delphi.h"
+#include "NumericRules.h"
 
 #include <chrono>
 #include <cmath>
