@@ -15,6 +15,8 @@
 #include "WorldBase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 std::unique_ptr<TWinieta> Winieta;
@@ -49,6 +51,114 @@ void StepVolume(const char* key, int32_t delta)
     volume = std::clamp(SaturatingAdd(volume, delta), 0, 25);
     Config->WriteInteger("Sound", key, volume);
     ApplyVolumes();
+}
+
+constexpr uint8_t kAlignLeft = 0;
+
+std::string Formatted(const char* format, long long value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+TOverlayText LeftAligned(std::string text, double x, double y, double size, double r, double g, double b)
+{
+    TOverlayText line;
+    line.Text = std::move(text);
+    line.Align = kAlignLeft;
+    line.X = x;
+    line.Y = y;
+    line.Size = size;
+    line.Colour[0] = r;
+    line.Colour[1] = g;
+    line.Colour[2] = b;
+    return line;
+}
+
+// A menu text: white, or red while its choice is out of reach; the selected
+// one pulses.
+TOverlayText MenuText(int32_t cursor, int32_t index, std::string text, double x, double y, double size,
+                      bool disabled)
+{
+    const double p = 0.2 * std::sin(FrameCounter / 5.0);
+    const bool selected = index == cursor;
+    if (!disabled)
+        return selected ? LeftAligned(std::move(text), x, y, size, 0.8 + p, 0.8 + p, 0.8 + p)
+                        : LeftAligned(std::move(text), x, y, size, 1, 1, 1);
+    return selected ? LeftAligned(std::move(text), x, y, size, 1, 0.2 + p, 0.1 + p / 2)
+                    : LeftAligned(std::move(text), x, y, size, 1, 0, 0);
+}
+
+// The cursor mark has no colour of its own: it takes the one of the text
+// printed before it.
+TOverlayText CursorMark(const std::vector<TOverlayText>& lines, double y)
+{
+    TOverlayText mark = lines.back();
+    mark.Text = ">";
+    mark.X = 40;
+    mark.Y = y;
+    mark.Size = 8;
+    return mark;
+}
+
+// How much experience the choice still needs, beside its row; nothing once
+// the experience reaches the price.
+void AddPriceHint(std::vector<TOverlayText>& lines, int64_t price, int64_t experience, double y)
+{
+    if (price <= experience)
+        return;
+    lines.push_back(
+        LeftAligned(Formatted("need exp. %lld", static_cast<long long>(price - experience)), 400, y, 5, 1, 0, 0));
+}
+
+void AddMainPage(std::vector<TOverlayText>& lines, int32_t cursor, bool canStart)
+{
+    const TProfil& profile = *Profil;
+    const bool gameWaiting = Gra != nullptr;
+    const int64_t experience = profile.Experience;
+    const int64_t techPrice = TechLevelCost(profile.TechLevel);
+    const int64_t weaponPrice = WeaponRow(profile.Weapon).Price;
+    const int64_t modelPrice = TankKindRow(profile.Model).Price;
+
+    AddPriceHint(lines, techPrice, experience, 62);
+    lines.push_back(MenuText(cursor, miTechLevel, Formatted("tech level: %lld", profile.TechLevel - 5LL), 60, 62, 7,
+                             techPrice > experience));
+    AddPriceHint(lines, weaponPrice, experience, 80);
+    lines.push_back(MenuText(cursor, miWeaponType, std::string("weapon type: ") + WeaponRow(profile.Weapon).Name, 60,
+                             80, 7, weaponPrice > experience));
+    AddPriceHint(lines, modelPrice, experience, 98);
+    lines.push_back(MenuText(cursor, miTankModel, std::string("tank model: ") + TankKindRow(profile.Model).Name, 60,
+                             98, 7, modelPrice > experience));
+    lines.push_back(MenuText(cursor, miMapSet, "MAP SET: " + profile.GetMapSetCaption(), 60, 152, 7, gameWaiting));
+    lines.push_back(MenuText(cursor, miStart, gameWaiting ? "NEXT" : "start", 60, 134, 10, !canStart));
+
+    const TMapSet* set = MapSetAt(profile.MapSetIndex);
+    char levelLine[128];
+    std::snprintf(levelLine, sizeof levelLine, ": level %d (max:%d, total: %d)", profile.StartingLevel,
+                  profile.MaxLevel, set ? set->LevelCount : 0);
+    lines.push_back(MenuText(cursor, miStart, levelLine, gameWaiting ? 140 : 160, 134, 6, false));
+    if (set && profile.StartingLevel >= 1 && profile.StartingLevel <= static_cast<int32_t>(set->Stages.size()))
+        lines.push_back(MenuText(cursor, miStart, set->Stages[static_cast<size_t>(profile.StartingLevel - 1)].Title,
+                                 160, 116, 5, false));
+
+    lines.push_back(MenuText(cursor, miOptions, "options", 60, 44, 7, false));
+    lines.push_back(MenuText(cursor, miExit, gameWaiting ? "Exit to title" : "Exit", 60, 26, 7, false));
+
+    // The item rows run top down with a gap after the start item's stage
+    // title line.
+    const int32_t row = cursor <= miStart ? cursor : cursor + 1;
+    lines.push_back(CursorMark(lines, 152 - 18.0 * row));
+}
+
+void AddOptionsPage(std::vector<TOverlayText>& lines, int32_t cursor)
+{
+    const int32_t sound = Config ? Config->ReadInteger("Sound", "SoundVolume", 25) : 25;
+    const int32_t music = Config ? Config->ReadInteger("Sound", "MusicVolume", 25) : 25;
+    lines.push_back(MenuText(cursor, oiSoundVolume, "SOUND VOLUME: " + VolumeBar(sound), 60, 150, 7, false));
+    lines.push_back(MenuText(cursor, oiMusicVolume, "MUSIC VOLUME: " + VolumeBar(music), 60, 130, 7, false));
+    lines.push_back(MenuText(cursor, oiReturnToMenu, "RETURN TO MENU", 60, 110, 7, false));
+    lines.push_back(CursorMark(lines, 150 - 20.0 * cursor));
 }
 
 } // namespace
@@ -107,6 +217,18 @@ int32_t TWinieta::CreditDuration() const
 {
     const auto& page = Credits[static_cast<size_t>(std::clamp(CreditPage, 0, 6))];
     return 3 * static_cast<int32_t>(std::strlen(page.first) + std::strlen(page.second)) + 230;
+}
+
+std::vector<TOverlayText> TWinieta::MenuLayout() const
+{
+    std::vector<TOverlayText> lines;
+    if (!Profil)
+        return lines;
+    if (Page == mpMain)
+        AddMainPage(lines, Cursor, CanStart);
+    else if (Page == mpOptions)
+        AddOptionsPage(lines, Cursor);
+    return lines;
 }
 
 void TWinieta::Update()

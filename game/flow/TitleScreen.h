@@ -2,12 +2,15 @@
 // two stages of a running game (the game has handed control to the menu).
 #pragma once
 
+#include "Captions.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 enum TMenuPage : int32_t { mpMain = 0, mpOptions = 1 };
 
@@ -44,6 +47,9 @@ public:
     void Reset(bool playIntro);
     void Update();
     int32_t CreditDuration() const;
+    // The texts on the menu panel of the current page, in the order they are
+    // printed: items, price hints and the cursor mark with their colours.
+    std::vector<TOverlayText> MenuLayout() const;
     void Draw(); // drawing library
 
 private:

@@ -7,10 +7,8 @@
 #include "DrawingHelpers.h"
 #include "Game.h"
 #include "Globals.h"
-#include "MapSets.h"
 #include "MathHelpers.h"
 #include "Profile.h"
-#include "SettingsStore.h"
 #include "Textures.h"
 #include "WorldBase.h"
 #include "WorldDrawing.h"
@@ -31,25 +29,6 @@ std::string Format(const char* format, long long value)
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-void DrawMenuItem(int32_t index, const std::string& text, uint8_t align, double x, double y, double size,
-                  bool disabled)
-{
-    const double p = 0.2 * std::sin(FrameCounter / 5.0);
-    const bool selected = Winieta && index == Winieta->Cursor;
-    if (!disabled) {
-        if (selected)
-            glColor3d(0.8 + p, 0.8 + p, 0.8 + p);
-        else
-            glColor3d(1, 1, 1);
-    } else {
-        if (selected)
-            glColor3d(1, 0.2 + p, 0.1 + p / 2);
-        else
-            glColor3d(1, 0, 0);
-    }
-    PrintText(text, align, x, y, size);
 }
 
 void DrawTitleScene()
@@ -240,60 +219,6 @@ void DrawCredits()
     PrintText(Credits[static_cast<size_t>(page)].second, kAlignRight, 620, 375, 5);
 }
 
-void DrawPriceHint(int64_t price, double y)
-{
-    if (price <= Profil->Experience)
-        return;
-    glColor3d(1, 0, 0);
-    PrintText(Format("need exp. %lld", static_cast<long long>(price - Profil->Experience)), kAlignLeft, 400, y, 5);
-}
-
-void DrawMainPage()
-{
-    const TProfil& profile = *Profil;
-    const bool gameWaiting = Gra != nullptr;
-    const int64_t techPrice = TechLevelCost(profile.TechLevel);
-    const int64_t weaponPrice = WeaponRow(profile.Weapon).Price;
-    const int64_t modelPrice = TankKindRow(profile.Model).Price;
-
-    DrawPriceHint(techPrice, 62);
-    DrawMenuItem(miTechLevel, Format("tech level: %lld", profile.TechLevel - 5LL), kAlignLeft, 60, 62, 7,
-                 techPrice > profile.Experience);
-    DrawPriceHint(weaponPrice, 80);
-    DrawMenuItem(miWeaponType, std::string("weapon type: ") + WeaponRow(profile.Weapon).Name, kAlignLeft, 60, 80,
-                 7, weaponPrice > profile.Experience);
-    DrawPriceHint(modelPrice, 98);
-    DrawMenuItem(miTankModel, std::string("tank model: ") + TankKindRow(profile.Model).Name, kAlignLeft, 60, 98,
-                 7, modelPrice > profile.Experience);
-    DrawMenuItem(miMapSet, "MAP SET: " + profile.GetMapSetCaption(), kAlignLeft, 60, 152, 7, gameWaiting);
-    DrawMenuItem(miStart, gameWaiting ? "NEXT" : "start", kAlignLeft, 60, 134, 10, !Winieta->CanStart);
-
-    const TMapSet* set = MapSetAt(profile.MapSetIndex);
-    char line[128];
-    std::snprintf(line, sizeof line, ": level %d (max:%d, total: %d)", profile.StartingLevel, profile.MaxLevel,
-                  set ? set->LevelCount : 0);
-    DrawMenuItem(miStart, line, kAlignLeft, gameWaiting ? 140 : 160, 134, 6, false);
-    if (set && profile.StartingLevel >= 1 && profile.StartingLevel <= static_cast<int32_t>(set->Stages.size()))
-        DrawMenuItem(miStart, set->Stages[static_cast<size_t>(profile.StartingLevel - 1)].Title, kAlignLeft, 160,
-                     116, 5, false);
-
-    DrawMenuItem(miOptions, "options", kAlignLeft, 60, 44, 7, false);
-    DrawMenuItem(miExit, gameWaiting ? "Exit to title" : "Exit", kAlignLeft, 60, 26, 7, false);
-
-    const int32_t row = Winieta->Cursor <= 1 ? Winieta->Cursor : Winieta->Cursor + 1;
-    PrintText(">", kAlignLeft, 40, 152 - 18.0 * row, 8);
-}
-
-void DrawOptionsPage()
-{
-    const int32_t sound = Config ? Config->ReadInteger("Sound", "SoundVolume", 25) : 25;
-    const int32_t music = Config ? Config->ReadInteger("Sound", "MusicVolume", 25) : 25;
-    DrawMenuItem(oiSoundVolume, "SOUND VOLUME: " + VolumeBar(sound), kAlignLeft, 60, 150, 7, false);
-    DrawMenuItem(oiMusicVolume, "MUSIC VOLUME: " + VolumeBar(music), kAlignLeft, 60, 130, 7, false);
-    DrawMenuItem(oiReturnToMenu, "RETURN TO MENU", kAlignLeft, 60, 110, 7, false);
-    PrintText(">", kAlignLeft, 40, 150 - 20.0 * Winieta->Cursor, 8);
-}
-
 } // namespace
 
 void TWinieta::Draw()
@@ -322,10 +247,7 @@ void TWinieta::Draw()
     DrawFramedRect(32, 32, 20, 10, 620, 165, 2, 1, 1, 1, 0.1, 0, 0.2, 0.9, 0.1);
     DisableTexturing();
 
-    if (Page == mpMain)
-        DrawMainPage();
-    else if (Page == mpOptions)
-        DrawOptionsPage();
+    PrintOverlayTexts(MenuLayout());
 
     glColor3d(1, 0, 0);
     // Names are UTF-8; the font draws code page 1250, which every name the
