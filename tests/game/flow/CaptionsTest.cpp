@@ -9,6 +9,7 @@
 #include "Player.h"
 #include "PowerInput.h"
 #include "Tank.h"
+#include "game/OverlayLayoutExpectations.h"
 #include "game/WorldFixture.h"
 #include "support/ScriptedKeyboard.h"
 
@@ -26,42 +27,11 @@ const std::vector<std::string> kBuildingsMap = {
     "........", ".1....1.", "........", "........", "........",
 };
 
-struct TColour {
-    double R, G, B, A;
-};
-
 constexpr TColour kWhite{1, 1, 1, 1};
 constexpr TColour kBlue{0.2, 0.7, 1.0, 1};
 constexpr TColour kRed{1, 0, 0, 1};
 constexpr TColour kMet{0, 1, 0, 0.2};
 constexpr TColour kOrange{1, 0.5, 0, 1};
-
-// One expected PrintText call.
-struct TExpected {
-    std::string Text;
-    int Align;
-    double X, Y, Size;
-    TColour Colour;
-};
-
-void ExpectLayout(const std::vector<TOverlayText>& actual, const std::vector<TExpected>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const TOverlayText& a = actual[i];
-        const TExpected& e = expected[i];
-        SCOPED_TRACE("line " + std::to_string(i) + " \"" + e.Text + "\"");
-        EXPECT_EQ(a.Text, e.Text);
-        EXPECT_EQ(a.Align, e.Align);
-        EXPECT_DOUBLE_EQ(a.X, e.X);
-        EXPECT_DOUBLE_EQ(a.Y, e.Y);
-        EXPECT_DOUBLE_EQ(a.Size, e.Size);
-        EXPECT_DOUBLE_EQ(a.Colour[0], e.Colour.R);
-        EXPECT_DOUBLE_EQ(a.Colour[1], e.Colour.G);
-        EXPECT_DOUBLE_EQ(a.Colour[2], e.Colour.B);
-        EXPECT_DOUBLE_EQ(a.Colour[3], e.Colour.A);
-    }
-}
 
 bool Contains(const std::vector<TOverlayText>& lines, char c)
 {

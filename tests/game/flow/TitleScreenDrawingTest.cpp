@@ -1,9 +1,10 @@
 // The title screen's frame in a real GL context (a hidden window under Xvfb)
-// with the game's own models: the turning preview of the profile's tank and
-// the GL state the frame leaves.
+// with the game's own models: the turning preview of the profile's tank, the
+// menu texts on the screen and the GL state the frame leaves.
 #include "Globals.h"
 #include "MapSets.h"
 #include "Profile.h"
+#include "TextLayout.h"
 #include "TitleScreen.h"
 #include "game/WorldDrawingFixture.h"
 
@@ -67,5 +68,34 @@ TEST_F(TTitleScreenDrawing, TheTanksShadowIsTankSizedNotPlatformSized)
         const auto p = ReadPixel(at[0], at[1]);
         // The dark blue platform; the white shadow would make it bright.
         EXPECT_LT(p[0] + p[1] + p[2], 200) << at[0] << ", " << at[1];
+    }
+}
+
+TEST_F(TTitleScreenDrawing, EachMenuTextOfTheLayoutShowsInItsColour)
+{
+    // The double gun is out of reach: its row, its hint and the start item
+    // are red.
+    Profil->Experience = 4000;
+    Profil->Weapon = 1;
+    const struct {
+        int32_t Page, Cursor;
+    } frames[] = {{mpMain, miStart}, {mpMain, miWeaponType}, {mpOptions, oiMusicVolume}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(testing::Message() << "page " << frame.Page << ", cursor " << frame.Cursor);
+        Winieta->Page = frame.Page;
+        Winieta->Cursor = frame.Cursor;
+        Winieta->CanStart = ProfileCanStart();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Winieta->Draw();
+        // Glyphs without a font image are plain squares of the text's colour:
+        // the centre of each text's first glyph shows that colour.
+        for (const TOverlayText& line : Winieta->MenuLayout()) {
+            if (CharToGlyph(static_cast<unsigned char>(line.Text[0])) < 0)
+                continue;
+            const auto p = ReadPixel(static_cast<int>(line.X * kWindowSize / 640),
+                                     static_cast<int>(line.Y * kWindowSize / 480));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[static_cast<size_t>(c)], line.Colour[c] * 255, 8) << line.Text << ", component " << c;
+        }
     }
 }
