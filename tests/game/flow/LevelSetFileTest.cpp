@@ -197,6 +197,73 @@ TEST_F(LevelSetFileTest, EveryFieldOfAStageReadsBack)
     ASSERT_EQ(map.BuildingCounts.size(), 2u);
 }
 
+// The map's cells are reused from stage to stage: a new stage must not
+// inherit the fuses, wrecks, tracks or lights played out on the old one.
+TEST_F(LevelSetFileTest, ANewStageKeepsNothingThePreviousOnePlayedOnItsCells)
+{
+    TStageRecord s = DistinctStage();
+    for (TCellRecord& c : s.Cells) {
+        c.Kind = ckFloor; // a floor gets no pillar or deep wall when prepared
+        c.Object = moNone;
+    }
+    s.Tanks.clear();
+    for (auto& row : World.Map().Rows)
+        for (TMapCell& c : row) {
+            c.Occupied = 3;
+            c.Fuse = 40;
+            c.FuseByPlayer = true;
+            c.Damage = 25;
+            c.Light = 0.8;
+            c.TracksX = 0.5;
+            c.TracksY = 0.7;
+            c.PillarBelow = true;
+            c.DeepWall = true;
+        }
+    Read(Bytes(s));
+    ASSERT_EQ(World.Map().Width, 4);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            SCOPED_TRACE(testing::Message() << "cell " << x << "," << y);
+            const TMapCell& c = World.Map().Cell(x, y);
+            EXPECT_EQ(c.Occupied, 0);
+            EXPECT_EQ(c.Fuse, 0);
+            EXPECT_FALSE(c.FuseByPlayer);
+            EXPECT_EQ(c.Damage, 0);
+            EXPECT_EQ(c.Light, 0.0);
+            EXPECT_EQ(c.TracksX, 0.0);
+            EXPECT_EQ(c.TracksY, 0.0);
+            EXPECT_FALSE(c.PillarBelow);
+            EXPECT_FALSE(c.DeepWall);
+        }
+}
+
+TEST_F(LevelSetFileTest, GunnersFromTheFileCarryTheGunOfTheirOwnWeapon)
+{
+    for (int32_t weapon = 0; weapon < kWeaponCount; ++weapon) {
+        SCOPED_TRACE(WeaponRow(weapon).Name);
+        TStageRecord s = DistinctStage();
+        s.Tanks = {{2, 1, 1, 9, weapon}};
+        Read(Bytes(s));
+        ASSERT_EQ(World.Game().Tanks.Count(), 1);
+        EXPECT_EQ(World.Game().Tanks[0]->GunModel, WeaponRow(weapon).Model);
+    }
+}
+
+// Gold from the file lies on the map from the start; only gold the game
+// places later comes out of the stage's gold to place.
+TEST_F(LevelSetFileTest, GoldFromTheFileIsNotTakenFromTheGoldToPlace)
+{
+    for (const int32_t goldToPlace : {0, 2}) {
+        SCOPED_TRACE(goldToPlace);
+        TStageRecord s = DistinctStage();
+        s.GoldToPlace = goldToPlace;
+        s.Items = {{3, 2, ikGold}, {0, 0, ikGold}};
+        Read(Bytes(s));
+        EXPECT_EQ(World.Game().Items.Count(), 2);
+        EXPECT_EQ(Stage().GoldToPlace, goldToPlace);
+    }
+}
+
 TEST_F(LevelSetFileTest, TheEmptyStringMarkAndBoolBytesAboveOne)
 {
     TStageRecord s = DistinctStage();
