@@ -132,6 +132,33 @@ TEST_F(TStartWindowFixture, RemovesOnlyAfterYesAndForThisRunOnly)
     EXPECT_TRUE(std::filesystem::exists("Profiles/beta.zrvkprof"));
 }
 
+TEST_F(TStartWindowFixture, RemovingAProfileKeepsTheChoiceWhereTheListStillReaches)
+{
+    struct Case {
+        int selected;        // also the entry removed
+        int storedAfter;     // "SelectedProfile" after the removal
+        const char* shown;   // the entry selected then
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "beta"},
+        {1, 1, "gamma"}, // the next entry moves up into the place
+        {2, 0, "alpha"}, // the place is gone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        for (const char* name : {"alpha", "beta", "gamma"})
+            AddProfileFile(name);
+        Config->WriteInteger("Profiles", "SelectedProfile", c.selected);
+        MakeChooser();
+        TRecordingMessageBoxes boxes;
+        boxes.Answers.push_back(TMsgResult::Yes);
+        form->btnUsunClick();
+        EXPECT_EQ(Listed().size(), 2);
+        EXPECT_EQ(Config->ReadInteger("Profiles", "SelectedProfile", -1), c.storedAfter);
+        EXPECT_EQ(form->lbUser->text(), c.shown);
+    }
+}
+
 TEST_F(TStartWindowFixture, ConfirmingLoadsTheProfileAndRemembersTheChoice)
 {
     AddProfileFile("alpha");
