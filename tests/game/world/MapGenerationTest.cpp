@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <queue>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -271,4 +274,192 @@ TEST(MapGenerationTest, BossStageHasARedAbyssAndTheOldStageIsCleared)
     EXPECT_EQ(game.Particles.Count(), 0);
     for (int32_t i = 0; i < game.Items.Count(); ++i)
         EXPECT_EQ(game.Items[i]->State, 0) << "only items of the new stage";
+}
+
+// An arch spans a floor between exactly two walls at the height of the lower
+// one and points to the first of the highest, in the order east, west, south,
+// north; walls of equal height are common, so the order shows.
+TEST(MapGenerationTest, AnArchTakesTheLowerWallsHeightAndPointsToTheFirstHighest)
+{
+    TWorldFixture world({"."});
+    static constexpr int32_t kSides[4][3] = {{1, 0, 90}, {-1, 0, 270}, {0, 1, 180}, {0, -1, 0}};
+    int32_t level = 0, sloping = 0;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        GenerateStage(world, seed * 104729u, 3, false);
+        const Tmapa& map = world.Map();
+        for (int32_t y = 0; y < map.Height; ++y)
+            for (int32_t x = 0; x < map.Width; ++x) {
+                const TMapCell& c = map.Cell(x, y);
+                if (c.Kind != ckFloor || c.GrateHeight < 0.0)
+                    continue;
+                std::vector<std::pair<double, int32_t>> walls; // height and direction
+                for (const auto& s : kSides)
+                    if (map.GetKind(x + s[0], y + s[1]) == ckWall)
+                        walls.push_back({map.GetWallHeight(x + s[0], y + s[1]), s[2]});
+                ASSERT_EQ(walls.size(), 2u) << x << "," << y;
+                const auto& first = walls[0];
+                const auto& second = walls[1];
+                EXPECT_EQ(c.GrateHeight, std::min(first.first, second.first)) << x << "," << y;
+                EXPECT_EQ(c.GrateAngle, second.first > first.first ? second.second : first.second) << x << "," << y;
+                ++(first.first == second.first ? level : sloping);
+            }
+    }
+    EXPECT_GT(level, 20);
+    EXPECT_GT(sloping, 20);
+}
+
+// Now and then a whole rectangle of walls is made indestructible, also
+// inside the map, where no other rule gives walls 1000 hit points.
+TEST(MapGenerationTest, SomeInnerWallsAreIndestructible)
+{
+    TWorldFixture world({"."});
+    int32_t inner = 0, hard = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        GenerateStage(world, seed * 15485863u, 2, false);
+        const Tmapa& map = world.Map();
+        for (int32_t y = 1; y < map.Height - 1; ++y)
+            for (int32_t x = 1; x < map.Width - 1; ++x)
+                if (map.Cell(x, y).Kind == ckWall) {
+                    ++inner;
+                    hard += map.Cell(x, y).HitPoints == 1000;
+                }
+    }
+    // The last rectangle over a wall sets its hit points, and one rectangle
+    // in six is hard.
+    EXPECT_GT(hard, inner / 40);
+    EXPECT_LT(hard, inner / 3);
+}
+
+namespace {
+
+uint32_t Fnv1a(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (const unsigned char ch : text)
+        hash = (hash ^ ch) * 16777619u;
+    return hash;
+}
+
+// One line per row: the cells ('X' a wall of 1000 hit points, '#' another
+// wall, '=' a grating, 'a' a floor under an arch, '.' a floor, and objects
+// over the floor: 'b' base, 'B' building, 'o' barrel, 'm' mine, 'c' crate),
+// then a hash of the row's heights, angles, hit points, teams, fires, tilts
+// and colours; then one line with the gunners, the items and the abyss.
+std::vector<std::string> Snapshot(const TGra& game)
+{
+    const Tmapa& map = *game.Map;
+    std::vector<std::string> lines;
+    for (int32_t y = 0; y < map.Height; ++y) {
+        std::string cells;
+        std::string values;
+        char buffer[160];
+        for (int32_t x = 0; x < map.Width; ++x) {
+            const TMapCell& c = map.Cell(x, y);
+            char ch = '?';
+            switch (c.Kind) {
+            case ckWall: ch = c.HitPoints >= 1000 ? 'X' : '#'; break;
+            case ckGrate: ch = '='; break;
+            case ckFloor: ch = c.GrateHeight >= 0.0 ? 'a' : '.'; break;
+            default: break;
+            }
+            switch (c.Object) {
+            case moBase: ch = 'b'; break;
+            case moBuilding: ch = 'B'; break;
+            case moBarrel: ch = 'o'; break;
+            case moMine: ch = 'm'; break;
+            case moCrate: ch = 'c'; break;
+            default: break;
+            }
+            cells += ch;
+            std::snprintf(buffer, sizeof buffer, "%.4f %.4f %d %d %d %d %d %.4f %.4f %.4f|",
+                          c.Kind == ckWall ? c.WallHeight : 0.0, c.GrateHeight,
+                          c.GrateHeight >= 0.0 ? c.GrateAngle : 0, c.HitPoints, c.ObjectTeam, c.Burning,
+                          c.Object == moCrate ? c.CrateTilt : 0, c.Colour[0], c.Colour[1], c.Colour[2]);
+            values += buffer;
+        }
+        std::snprintf(buffer, sizeof buffer, " %08x", Fnv1a(values));
+        lines.push_back(cells + buffer);
+    }
+    std::string objects = "gunners";
+    for (int32_t i = 0; i < game.Tanks.Count(); ++i)
+        objects += " " + std::to_string(game.Tanks[i]->CellX()) + "," + std::to_string(game.Tanks[i]->CellY()) +
+                   ":" + std::to_string(game.Tanks[i]->Weapon);
+    objects += " items";
+    for (int32_t i = 0; i < game.Items.Count(); ++i)
+        objects += " " + std::to_string(game.Items[i]->CellX()) + "," + std::to_string(game.Items[i]->CellY()) +
+                   ":" + std::to_string(game.Items[i]->Kind);
+    char abyss[64];
+    std::snprintf(abyss, sizeof abyss, " abyss %.4f %.4f %.4f", map.AbyssColour[0], map.AbyssColour[1],
+                  map.AbyssColour[2]);
+    lines.push_back(objects + abyss);
+    return lines;
+}
+
+} // namespace
+
+// Two whole stages pinned cell by cell: every draw of the generator and the
+// order in which it is made decide them.
+TEST(MapGenerationTest, TwoSeedsGiveTheirOwnStagesExactly)
+{
+    struct Case {
+        uint32_t Seed;
+        int32_t Teams;
+        bool Boss;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {7,
+         3,
+         false,
+         {
+             "XXXXXXXXXXX 7010cef3",
+             "X..o.o.booX 7b1fc6a7",
+             "X##.#=#.#.X 1c4d338f",
+             "Xc#...b..cX 7a2b0088",
+             "X.#=#o#a##X 4df3ceed",
+             "Xm....Xca.X c0cce915",
+             "XXX=XcX.#oX a72ddc92",
+             "XBX...X.o.X 7ab5f876",
+             "X.XXXoX.#XX 27a513c9",
+             "X...=..b..X 378c4ea5",
+             "X.X=X.X=XcX b7c72194",
+             "XB..abc..BX 33e558dd",
+             "X.#B#.#cX.X e6415e3f",
+             "X...#Bc.XcX 4526b695",
+             "X.#.#=####X 5fc08e0e",
+             "X.=..o.c..X 4287f6ba",
+             "X######=#.X d71b290f",
+             "Xc#ccb#c.bX 2feeefb2",
+             "X.#m###.#oX 93c7342f",
+             "X..o.a..#oX d36c8aac",
+             "XXXXXXXXXXX 6f8a055d",
+             "gunners 6,1:3 6,15:2 1,1:1 2,5:1 items 7,8:11 7,13:11 5,9:5 7,11:3 abyss 0.1610 0.0836 0.1192",
+         }},
+        {2024,
+         2,
+         true,
+         {
+             "XXXXXXXXXXXXXXXXX 1e10188c",
+             "XB....a...b.B.boX 6b163448",
+             "X.#=#o#=#.###.##X d0a14694",
+             "Xb#o..co#o..#aaoX 01538ff5",
+             "X.#.#o#.###o###.X 02fcb86a",
+             "X..B#.#b#.#mo.#.X 8c2be6b7",
+             "X##=#.X=#.#.#.##X f2851fd8",
+             "X...oBob=.#.#.a.X a051ed18",
+             "Xm#a#.#.#b###=#.X 3c4308fa",
+             "X...=.#B#o....#.X fda69da8",
+             "X=#.#.###aX.XaXmX 98352280",
+             "Xa.....oo...X.XoX ebdfe6b1",
+             "XXXXXXXXXXXXXXXXX f40afc7c",
+             "gunners 1,5:1 9,5:0 11,9:2 1,11:0 4,11:3 items 13,10:2 5,8:11 5,5:4 abyss 0.2000 0.0000 0.0000",
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Seed);
+        TWorldFixture world({"."});
+        GenerateStage(world, c.Seed, c.Teams, c.Boss);
+        EXPECT_EQ(Snapshot(world.Game()), c.Expected);
+    }
 }
