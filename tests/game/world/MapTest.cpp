@@ -43,12 +43,20 @@ TPocisk* Shot(TWorldFixture& world, double x, double y, double heading, TCzolg* 
 
 TEST(MapPassabilityTest, EachCellKindAndObjectUnderEveryCallersFlags)
 {
-    // x:          0123456789AB
-    TWorldFixture world({".#_= mcbo0.."});
+    // x:          0123456789ABCDE
+    TWorldFixture world({".#_= mcbo0....."});
     Tmapa& map = world.Map();
     map.Cell(10, 0).Occupied = 1;
     map.Cell(11, 0).Kind = ckVoid;
     map.Cell(11, 0).GrateHeight = 0.0; // a walkable grating over the abyss
+    // Only a grating at height 0 carries a tank: one at an arch's height or
+    // a sagging one does not.
+    map.Cell(12, 0).Kind = ckVoid;
+    map.Cell(12, 0).GrateHeight = 1.0;
+    map.Cell(13, 0).Kind = ckGrate;
+    map.Cell(13, 0).GrateHeight = 0.8;
+    map.Cell(14, 0).Kind = ckGrate;
+    map.Cell(14, 0).GrateHeight = -0.5;
 
     struct TCase {
         const char* Cell;
@@ -69,6 +77,9 @@ TEST(MapPassabilityTest, EachCellKindAndObjectUnderEveryCallersFlags)
         {"building", 9, {false, false, false, false, false, false}},
         {"occupied floor", 10, {false, false, false, true, true, true}},
         {"grating over the abyss", 11, {true, true, true, true, true, true}},
+        {"raised grating over the abyss", 12, {false, true, false, false, true, true}},
+        {"raised grating over a pit", 13, {false, true, false, false, true, true}},
+        {"sagging grating", 14, {false, true, false, false, true, true}},
     };
     for (const TCase& c : cases)
         for (int i = 0; i < 6; ++i)
@@ -230,6 +241,17 @@ TEST(ThreatDirectionTest, ShotsComingAlongEachAxis)
         {"flying away", 7.5, 2.5, 90, -1},
         {"in another row", 1.5, 1.5, 90, -1},
         {"between the axes", 1.5, 2.5, 45, -1},
+        // On the cell's own edge the shot is still coming; past it, it is not.
+        {"flying east, on the cell's west edge", 4.0, 2.5, 90, 2},
+        {"flying east, past the cell's west edge", 4.25, 2.5, 90, -1},
+        {"flying west, on the cell's west edge", 4.0, 2.5, 270, 0},
+        {"flying south, on the cell's north edge", 4.5, 2.0, 180, 3},
+        {"flying north, on the cell's north edge", 4.5, 2.0, 0, 1},
+        // Anywhere in the cell's column or row.
+        {"flying south down the column's west edge", 4.0, 0.5, 180, 3},
+        {"flying north up the column's east side", 4.99, 4.5, 0, 1},
+        {"flying east along the row's north edge", 1.5, 2.0, 90, 2},
+        {"flying east along the next row's edge", 1.5, 3.0, 90, -1},
     };
     for (const TCase& c : cases) {
         Shot(world, c.X, c.Y, c.Heading, nullptr);

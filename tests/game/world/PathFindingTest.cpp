@@ -390,6 +390,31 @@ TEST(NearestObject, KeepsThePathToTheChosenCandidate)
     EXPECT_EQ(EndOfPath(*tank, world.Map()), std::make_pair(6, 1));
 }
 
+// Both bases lie three cells from the tank (t) in a straight line, rounded;
+// the first in row order is six steps away round the wall, the other three
+// straight down. A tie in straight distance keeps the earlier base, whatever
+// its path.
+TEST(NearestObject, ATieInStraightDistanceKeepsTheEarlierCell)
+{
+    TWorldFixture world({
+        "#########",
+        "#.......#",
+        "#.b#....#",
+        "#..#....#",
+        "#..#t...#",
+        "####....#",
+        "#.......#",
+        "#...b...#",
+        "#########",
+    });
+    TCzolg* tank = LevelZeroTank(4, 4, 0);
+    int32_t x = 0;
+    int32_t y = 0;
+    EXPECT_EQ(tank->FindNearestObject(moBase, 100, x, y, 0, false, -1), 6);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 2);
+}
+
 TEST(NearestObject, FiltersByOwnerAndDistance)
 {
     TWorldFixture world({
