@@ -1,5 +1,6 @@
 // Decisions of computer-driven tanks and gunners on tiny hand-made maps; the
 // fixture seeds the generator, so every run draws the same numbers.
+#include "game/GeneratorSeeds.h"
 #include "game/TankTestSupport.h"
 #include "game/WorldFixture.h"
 
@@ -184,6 +185,85 @@ TEST(Patience, ALongIdleTankSometimesFiresAndLooksElsewhere)
         else
             EXPECT_TRUE(shots > 0 && shots < 40) << shots;
     }
+}
+
+// A shot comes along the row; the tank facing north steps aside northward.
+// An unprotected tank leaves it at that; a shielded or rising one goes on
+// deciding and takes on the enemy in line to the south.
+TEST(Dodge, OnlyAnUnprotectedTankStopsDecidingAfterItsSideStep)
+{
+    struct Case {
+        const char* Name;
+        int32_t Shield, Rising;
+        bool Engages;
+    };
+    for (const Case& c : {Case{"unprotected", 0, 0, false}, Case{"shielded", 100, 0, true},
+                          Case{"rising", 0, 10, true}}) {
+        SCOPED_TRACE(c.Name);
+        TWorldFixture world(OpenFloor(7));
+        TCzolg* tank = LevelZeroTank(3, 3, 0, 0);
+        tank->ShieldTimer = c.Shield;
+        tank->SpawnCountdown = c.Rising;
+        TCzolg* enemy = LevelZeroTank(3, 6, 1);
+        enemy->MarkCell();
+        AddShot(world.Game(), 0.5, 3.5, 90.0);
+
+        tank->DrivingDecision();
+        EXPECT_EQ(tank->TargetTank, c.Engages ? enemy : nullptr);
+        EXPECT_EQ(tank->TurretTarget, c.Engages ? 180.0 : 0.0);
+        if (!c.Engages) {
+            EXPECT_EQ(tank->TargetCellY, 2);
+            EXPECT_EQ(tank->BodyTarget, 0.0);
+        }
+    }
+}
+
+// A repair item lies in reach; the tank goes for it only when badly hurt: at
+// 5 strength or less, or on a boss stage at half its strength or less.
+TEST(Repairs, ATankSeeksThemOnlyWhenBadlyHurt)
+{
+    struct Case {
+        bool Boss;
+        int32_t Strength;
+        bool Seeks;
+    };
+    const Case cases[] = {{false, 5, true}, {false, 6, false}, {true, 20, true}, {true, 21, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.Boss ? "boss stage, " : "") << "strength " << c.Strength);
+        TWorldFixture world(OpenFloor(9));
+        world.Game().Stage->Boss = c.Boss;
+        TCzolg* tank = LevelZeroTank(1, 1, 0, 1);
+        ASSERT_EQ(tank->MaxStrength, 40);
+        tank->Strength = c.Strength;
+        TPrzedmiot* repair = SpawnItem(6, 5, ikRepairSmall, &world.Map(), true, false);
+
+        tank->DrivingDecision();
+        EXPECT_EQ(tank->TargetItem, c.Seeks ? repair : nullptr);
+        EXPECT_EQ(tank->HasPath, c.Seeks);
+    }
+}
+
+// With no enemy in line, a tank now and then sets out for one within reach
+// elsewhere on the map: one decision in ten.
+TEST(Chase, ATankWithoutTargetSometimesGoesForANearbyEnemy)
+{
+    TWorldFixture world(OpenFloor(9));
+    TCzolg* tank = LevelZeroTank(2, 2, 0, 1);
+    TCzolg* enemy = LevelZeroTank(6, 7, 1);
+    enemy->MarkCell();
+    int32_t chases = 0;
+    for (int32_t i = 0; i < 500; ++i) {
+        tank->TargetTank = nullptr;
+        tank->HasPath = false;
+        tank->DrivingDecision();
+        if (tank->TargetTank != nullptr) {
+            ++chases;
+            EXPECT_EQ(tank->TargetTank, enemy);
+            EXPECT_TRUE(tank->HasPath);
+        }
+    }
+    EXPECT_GT(chases, 25);
+    EXPECT_LT(chases, 80);
 }
 
 // Only a tank badly damaged and without a shield turns away.
@@ -404,6 +484,73 @@ TEST(BuildingAttack, OnlyOnStagesWithBuildingsToDefend)
             EXPECT_EQ(tank->GoalKind, gkNone);
             EXPECT_FALSE(tank->HasPath);
         }
+    }
+}
+
+// The gunner looks along its lines when a draw of 0 .. n-1 gives 0, with
+// n = round(36 - 1.8 * level): the highest draw that still gives 0 turns the
+// turret from north toward the enemy to the east, the lowest that gives 1
+// does not. From level 20 on it looks in every decision.
+TEST(Gunner, LooksAlongItsLinesOnceInThirtySixDecisionsOrMoreOftenWithTechLevel)
+{
+    struct Case {
+        int32_t Level, Odds;
+    };
+    for (const Case c : {Case{0, 36}, Case{3, 31}, Case{6, 25}, Case{17, 5}, Case{20, 1}, Case{30, 1}}) {
+        for (const int32_t draw : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << c.Level << ", draw " << draw);
+            TWorldFixture world({"XXXXXXX", "X.....X", "XXXXXXX"});
+            TCzolg* gunner = ReadyTank(1, 1, 1, 0, c.Level);
+            TCzolg* enemy = LevelZeroTank(4, 1, 0);
+            enemy->MarkCell();
+            gunner->TargetTank = enemy; // in a clear line: the gunner does not look around
+            RandSeed = SeedBefore(draw == 0 ? HighestStateGiving(c.Odds, 0) : LowestStateGiving(c.Odds, 1));
+            gunner->TurretDecision();
+            EXPECT_EQ(gunner->TurretTarget, draw == 0 || c.Odds == 1 ? 90.0 : 0.0);
+            EXPECT_EQ(world.Game().Projectiles.Count(), 0);
+        }
+    }
+}
+
+// A gunner fires at its target in a clear line only with the turret on that
+// line; turned elsewhere it holds its fire, even where nothing else is.
+TEST(Gunner, ShootsAtItsTargetOnlyAlongTheTurret)
+{
+    for (const int32_t facing : {0, 1, 2, 3}) {
+        SCOPED_TRACE(facing * 90);
+        TWorldFixture world(OpenFloor(7));
+        TCzolg* tank = ReadyTank(3, 3, 1, facing);
+        TCzolg* target = Unattended(ReadyTank(5, 3, 0));
+        target->MarkCell();
+        tank->TargetTank = target;
+        for (int32_t i = 0; i < 40; ++i) {
+            tank->TurretAngle = tank->TurretTarget = facing * 90;
+            tank->Reload = 0;
+            tank->TurretDecision();
+        }
+        const TGra& game = world.Game();
+        EXPECT_EQ(game.Projectiles.Count(), facing == 1 ? 40 : 0);
+        for (int32_t i = 0; i < game.Projectiles.Count(); ++i)
+            EXPECT_EQ(game.Projectiles[i]->Heading, 90.0);
+    }
+}
+
+TEST(Gunner, AimsAtACellFirstAcrossTheColumnsThenAlongThem)
+{
+    struct Case {
+        int32_t X, Y;
+        double Before, After;
+    };
+    const Case cases[] = {
+        {4, 2, 0, 90},   {0, 2, 0, 270},  {2, 0, 180, 0}, {2, 4, 0, 180},
+        {4, 0, 180, 90}, {0, 4, 0, 270},  {2, 2, 270, 270}, // its own cell: unchanged
+    };
+    TWorldFixture world(OpenFloor(5));
+    TCzolg* tank = LevelZeroTank(2, 2, 0);
+    for (const Case& c : cases) {
+        tank->TurretTarget = c.Before;
+        tank->AimAt(c.X, c.Y);
+        EXPECT_EQ(tank->TurretTarget, c.After) << c.X << "," << c.Y;
     }
 }
 
