@@ -281,6 +281,22 @@ TEST(BuildingTest, DestroyedBuildingsExplodeAfterTheirFuseAndAreRecounted)
     EXPECT_EQ(game.Info->Total, 300);
 }
 
+// Buildings of a stage without building objectives go without alarm or
+// message, the own ones and the enemy's last one alike.
+TEST(BuildingTest, WithoutTheirObjectiveLostBuildingsAreNotAnnounced)
+{
+    TWorldFixture world({"#####", "#0.1#", "#####"});
+    TGra& game = world.Game();
+    Tmapa& map = world.Map();
+    map.DamageCell(1, 1, 60, true);
+    map.DamageCell(3, 1, 60, true);
+    EXPECT_EQ(game.ScreenInfo->AlarmTicks, 0);
+    for (int tick = 0; tick < 30; ++tick)
+        map.Update();
+    EXPECT_EQ(map.BuildingCounts, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(game.Info, nullptr);
+}
+
 TEST(BuildingTest, BuildingsOfUnknownTeamsCountForNobody)
 {
     TWorldFixture world({"#0..#"}, 2);

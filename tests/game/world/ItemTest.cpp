@@ -2,6 +2,7 @@
 // the world asks about them.
 #include "Item.h"
 #include "Tank.h"
+#include "game/GeneratorSeeds.h"
 #include "game/WorldFixture.h"
 #include "game/WorldSounds.h"
 
@@ -106,6 +107,24 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TCzolg& t, const TGra&) { EXPECT_EQ(t.Weapon, 0); }},
         EffectCase{"ANegativeKindIsNeverTaken", -1, false, nullptr, false, -1, nullptr}),
     [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.Name); });
+
+// Money gives the player 50 and one draw of 0 .. 149 more: 50 on the lowest
+// draw, 51 from the first state that draws 1, 199 on the highest.
+TEST(Item, MoneyGivesThePlayerFiftyAndADrawOfUpTo149)
+{
+    for (const auto& [state, amount] :
+         {std::pair{0u, 50}, std::pair{LowestStateGiving(150, 1), 51}, std::pair{0xFFFFFFFFu, 199}}) {
+        SCOPED_TRACE(amount);
+        TWorldFixture world({"...", "...", "..."});
+        world.Game().Player->Tank = AddTank(world, 1, 1, 0);
+        TPrzedmiot* money = AddItem(world, 1, 1, ikMoney);
+        RandSeed = SeedBefore(state);
+        money->Update();
+        EXPECT_EQ(world.Game().Score, amount);
+        EXPECT_EQ(RandSeed, state) << "one draw";
+        world.Game().Player->Tank = nullptr;
+    }
+}
 
 TEST(Item, ARefusedItemIsTakenOnceTheTankNeedsIt)
 {

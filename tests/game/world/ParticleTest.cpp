@@ -116,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(Particle, ParticleGround,
                                            GroundBounceCase{pkBurningDebris, -0.102, 1, sndDebris},
                                            GroundBounceCase{pkFireball, -0.5, 0, -1}));
 
+TEST(Particle, PiecesInTheAirFallEachAtItsOwnRate)
+{
+    const struct {
+        int32_t Kind;
+        double Fall; // speed lost per tick
+    } cases[] = {{pkDebris, 0.008}, {pkSpark, 0.008}, {pkBurningDebris, 0.005}, {pkRubble, 0.006}, {pkChips, 0.008}};
+    for (const auto& c : cases) {
+        TWorldFixture world({"...", "...", "..."});
+        TParticle* piece = Add(world, c.Kind, 1.5, 1.5, 0.5, 0, 0, 0);
+        piece->Update();
+        EXPECT_DOUBLE_EQ(piece->VZ, -c.Fall) << "kind " << c.Kind;
+    }
+}
+
 TEST(Particle, BurningDebrisTrailsOneFlameEveryTickUntilItComesToRest)
 {
     TWorldFixture world({"...", "...", "..."});

@@ -174,6 +174,21 @@ TEST_F(TPlayerControl, ASidewaysKeyBetweenCellsKeepsAReversingTankReversing)
     EXPECT_TRUE(world.Game().Player->ReverseDrive);
 }
 
+TEST_F(TPlayerControl, AfterReversingTheWayTheHullFacesDrivesForwardAgain)
+{
+    Hold({kLeft});
+    Ticks(10);
+    const double x = tank->X;
+    ASSERT_LT(x, 4.5);
+    ASSERT_TRUE(world.Game().Player->ReverseDrive);
+
+    Hold({kRight});
+    Ticks(1);
+    EXPECT_GT(tank->X, x);
+    EXPECT_EQ(tank->BodyTarget, 90.0);
+    EXPECT_FALSE(world.Game().Player->ReverseDrive);
+}
+
 TEST_F(TPlayerControl, TheGunFiresOnlyOnceTheTurretPointsWhereItIsMeantTo)
 {
     Hold({kTurretUp, kShoot});

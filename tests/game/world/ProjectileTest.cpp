@@ -236,6 +236,28 @@ TEST(Projectile, ABallOfThePlayerSetsOffABarrelAtOnceForTheScore)
     }
 }
 
+// The player's ball on an enemy scores twice its damage; the same shot by an
+// ally of the player scores nothing.
+TEST(Projectile, TheDamageOfThePlayersShotIsScored)
+{
+    for (const bool players : {true, false}) {
+        SCOPED_TRACE(players ? "the player's shot" : "an ally's shot");
+        TWorldFixture world({"........", "........", "........"});
+        TCzolg* shooter = ReadyTank(1, 1, 0, 1); // tech level 6: BALL does 20
+        if (players)
+            world.Game().Player->Tank = shooter;
+        TCzolg* enemy = Unattended(ReadyTank(5, 1, 1));
+
+        shooter->Fire();
+        ASSERT_EQ(world.Game().Projectiles.Count(), 1);
+        FlyUntilImpact(*world.Game().Projectiles[0]);
+
+        EXPECT_EQ(enemy->Strength, enemy->MaxStrength - 20);
+        EXPECT_EQ(world.Game().Score, players ? 40 : 0);
+        world.Game().Player->Tank = nullptr;
+    }
+}
+
 TEST(Projectile, AGrenadeBouncesOffAWallUnharmedAndExplodesWhenItsFuseRunsOut)
 {
     TWorldFixture world({"########", "#.....##", "########"});
