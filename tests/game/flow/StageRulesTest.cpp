@@ -4,6 +4,7 @@
 #include "Item.h"
 #include "Profile.h"
 #include "Tank.h"
+#include "game/GeneratorSeeds.h"
 #include "game/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 #include <cstdint>
 
 namespace {
-
-// The generator's state after n draws from seed.
-uint32_t SeedAfter(uint32_t seed, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        seed = seed * 0x08088405u + 1u;
-    return seed;
-}
 
 TEST(StageRulesTest, RandomRulesOfALevel)
 {

@@ -4,6 +4,7 @@
 #include "Map.h"
 #include "Projectile.h"
 #include "Tank.h"
+#include "game/GeneratorSeeds.h"
 #include "game/TankTestSupport.h"
 #include "game/WorldFixture.h"
 
@@ -198,10 +199,7 @@ TEST(FindFreeCellTest, GivesUpAfterOneTryPerCell)
     EXPECT_EQ(x, -1);
     EXPECT_EQ(y, -1);
     // Two draws per try, 16 tries: the generator moved 32 steps.
-    uint32_t expected = seed;
-    for (int i = 0; i < 32; ++i)
-        expected = expected * 0x08088405u + 1u;
-    EXPECT_EQ(RandSeed, expected);
+    EXPECT_EQ(RandSeed, SeedAfter(seed, 32));
 }
 
 TEST(FindFreeCellTest, MapWithoutInnerCellsDrawsNothing)
