@@ -50,10 +50,21 @@ int32_t ReachableFloors(const Tmapa& map, int32_t fromX, int32_t fromY)
     return static_cast<int32_t>(seen.size());
 }
 
-int32_t WallNeighbours(const Tmapa& map, int32_t x, int32_t y)
+// A wall beside a cell: its height and the heading toward it.
+struct TWallSide {
+    double Height;
+    int32_t Angle;
+};
+
+// The walls beside (x, y) in the order east, west, south, north.
+std::vector<TWallSide> WallSides(const Tmapa& map, int32_t x, int32_t y)
 {
-    return (map.GetKind(x + 1, y) == ckWall) + (map.GetKind(x - 1, y) == ckWall) +
-           (map.GetKind(x, y + 1) == ckWall) + (map.GetKind(x, y - 1) == ckWall);
+    static constexpr int32_t kSides[4][3] = {{1, 0, 90}, {-1, 0, 270}, {0, 1, 180}, {0, -1, 0}};
+    std::vector<TWallSide> walls;
+    for (const auto& s : kSides)
+        if (map.GetKind(x + s[0], y + s[1]) == ckWall)
+            walls.push_back({map.GetWallHeight(x + s[0], y + s[1]), s[2]});
+    return walls;
 }
 
 } // namespace
@@ -100,7 +111,7 @@ TEST(MapGenerationTest, SizeBorderAndOneConnectedFloor)
 TEST(MapGenerationTest, WallsGratingsAndArches)
 {
     TWorldFixture world({"."});
-    int32_t gratings = 0, burning = 0, arches = 0;
+    int32_t gratings = 0, burning = 0, arches = 0, levelArches = 0, slopingArches = 0;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE(seed);
         GenerateStage(world, seed * 104729u, 3, false);
@@ -124,10 +135,16 @@ TEST(MapGenerationTest, WallsGratingsAndArches)
                 } else if (c.GrateHeight >= 0.0) {
                     ++arches;
                     EXPECT_GE(c.GrateHeight, 0.8);
-                    EXPECT_EQ(WallNeighbours(map, x, y), 2) << x << "," << y;
                     EXPECT_NE(c.Object, moBuilding);
-                    EXPECT_TRUE(c.GrateAngle == 0 || c.GrateAngle == 90 || c.GrateAngle == 180 ||
-                                c.GrateAngle == 270);
+                    // Between exactly two walls, at the lower one's height,
+                    // pointing to the first of the highest in the order east,
+                    // west, south, north.
+                    const std::vector<TWallSide> walls = WallSides(map, x, y);
+                    ASSERT_EQ(walls.size(), 2u) << x << "," << y;
+                    EXPECT_EQ(c.GrateHeight, std::min(walls[0].Height, walls[1].Height)) << x << "," << y;
+                    EXPECT_EQ(c.GrateAngle, walls[1].Height > walls[0].Height ? walls[1].Angle : walls[0].Angle)
+                        << x << "," << y;
+                    ++(walls[0].Height == walls[1].Height ? levelArches : slopingArches);
                 }
                 for (const float channel : c.Colour) {
                     EXPECT_GE(channel, 0.0f);
@@ -149,6 +166,9 @@ TEST(MapGenerationTest, WallsGratingsAndArches)
         }
     }
     EXPECT_GT(arches, 0);
+    // Walls of equal height are common, so the order of the sides shows.
+    EXPECT_GT(levelArches, 20);
+    EXPECT_GT(slopingArches, 20);
     ASSERT_GT(gratings, 100);
     const double share = static_cast<double>(burning) / gratings;
     EXPECT_GT(share, 0.25);
@@ -274,39 +294,6 @@ TEST(MapGenerationTest, BossStageHasARedAbyssAndTheOldStageIsCleared)
     EXPECT_EQ(game.Particles.Count(), 0);
     for (int32_t i = 0; i < game.Items.Count(); ++i)
         EXPECT_EQ(game.Items[i]->State, 0) << "only items of the new stage";
-}
-
-// An arch spans a floor between exactly two walls at the height of the lower
-// one and points to the first of the highest, in the order east, west, south,
-// north; walls of equal height are common, so the order shows.
-TEST(MapGenerationTest, AnArchTakesTheLowerWallsHeightAndPointsToTheFirstHighest)
-{
-    TWorldFixture world({"."});
-    static constexpr int32_t kSides[4][3] = {{1, 0, 90}, {-1, 0, 270}, {0, 1, 180}, {0, -1, 0}};
-    int32_t level = 0, sloping = 0;
-    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        SCOPED_TRACE(seed);
-        GenerateStage(world, seed * 104729u, 3, false);
-        const Tmapa& map = world.Map();
-        for (int32_t y = 0; y < map.Height; ++y)
-            for (int32_t x = 0; x < map.Width; ++x) {
-                const TMapCell& c = map.Cell(x, y);
-                if (c.Kind != ckFloor || c.GrateHeight < 0.0)
-                    continue;
-                std::vector<std::pair<double, int32_t>> walls; // height and direction
-                for (const auto& s : kSides)
-                    if (map.GetKind(x + s[0], y + s[1]) == ckWall)
-                        walls.push_back({map.GetWallHeight(x + s[0], y + s[1]), s[2]});
-                ASSERT_EQ(walls.size(), 2u) << x << "," << y;
-                const auto& first = walls[0];
-                const auto& second = walls[1];
-                EXPECT_EQ(c.GrateHeight, std::min(first.first, second.first)) << x << "," << y;
-                EXPECT_EQ(c.GrateAngle, second.first > first.first ? second.second : first.second) << x << "," << y;
-                ++(first.first == second.first ? level : sloping);
-            }
-    }
-    EXPECT_GT(level, 20);
-    EXPECT_GT(sloping, 20);
 }
 
 // Now and then a whole rectangle of walls is made indestructible, also
