@@ -289,6 +289,34 @@ TEST_F(CameraTest, AShakeOfFiftyTicksHoldsThenFades)
     EXPECT_EQ(world.View().TargetEye[2], 40.0);
 }
 
+TEST_F(CameraTest, TheShakeSwingsEyeAndCentreRoundACircleThatTheStepCounterTurns)
+{
+    // At full amplitude (2.0) the offset is (sin(0.7 t), cos(0.7 t)) * 2 in
+    // x and z, t the step counter, even at its far negative start.
+    const struct {
+        int32_t Frame;
+        double DX, DZ;
+    } cases[] = {
+        {0, 0.0, 2.0},
+        {1, 1.288435374475382, 1.529684374568977},
+        {5, -0.7015664553792397, -1.8729133745815927},
+        {-9, -0.033627800968699426, 1.9997172727668302},
+        {kFrameCounterStart, -1.9777878885973377, 0.2972458035325057},
+    };
+    for (const auto& c : cases) {
+        TCameraWorld world;
+        world.Game().Stage->EndCountdown = 30; // fixed targets: (0, 1, 40) looking at (0, 0, 0)
+        world.View().Shake = 45;
+        FrameCounter = c.Frame;
+        world.Game().UpdateCamera();
+        EXPECT_NEAR(world.View().TargetEye[0], c.DX, 1e-6) << c.Frame;
+        EXPECT_NEAR(world.View().TargetEye[2], 40.0 + c.DZ, 1e-6) << c.Frame;
+        EXPECT_NEAR(world.View().TargetCentre[0], c.DX, 1e-6) << c.Frame;
+        EXPECT_NEAR(world.View().TargetCentre[2], c.DZ, 1e-6) << c.Frame;
+        EXPECT_EQ(world.View().TargetEye[1], 1.0) << c.Frame;
+    }
+}
+
 TEST_F(CameraTest, TheListenerSitsAtTheEyeBeforeItEases)
 {
     TCameraWorld world;
