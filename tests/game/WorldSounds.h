@@ -1,5 +1,6 @@
 // A silent sound library with a sample in every slot of the game's table,
-// recording each sound the world plays: slot, frequency and position.
+// recording each sound the world plays: slot, frequency and position. The
+// game's looping samples loop here too, so a channel left running shows.
 //
 // While it lives it is the sound backend and fills Samples; it leaves both
 // empty again at the end.
@@ -35,6 +36,23 @@ public:
         ::Samples.assign(kSlots, TSampleSlot{});
         for (int32_t slot = 0; slot < kSlots; ++slot)
             ::Samples[static_cast<size_t>(slot)].Handle = FSOUND_Sample_Load(path, FSOUND_HW3D);
+        for (const TSampleFile& file : SampleFiles)
+            if (file.Looped) {
+                TSampleSlot& slot = ::Samples[static_cast<size_t>(file.Slot)];
+                FSOUND_Sample_SetMode(slot.Handle, FSOUND_LOOP_NORMAL);
+                slot.Looped = true;
+            }
+    }
+
+    // The game's slot of the sample that a live channel plays; -1 for a
+    // stopped or unknown channel.
+    int32_t SlotOn(int32_t handle) const
+    {
+        const TChannel* channel = Channel(handle);
+        for (int32_t slot = 0; channel != nullptr && slot < static_cast<int32_t>(::Samples.size()); ++slot)
+            if (::Samples[static_cast<size_t>(slot)].Handle == channel->Sample)
+                return slot;
+        return -1;
     }
 
     ~TWorldSounds() override

@@ -154,18 +154,7 @@ struct TRun {
 
 class TSimulation : public TGameFlowFixture {
 public:
-    TSimulation()
-    {
-        // The game's looping samples loop here too, so a channel left running
-        // shows.
-        for (const TSampleFile& file : SampleFiles)
-            if (file.Looped && file.Slot < static_cast<int32_t>(::Samples.size())) {
-                TSampleSlot& slot = ::Samples[static_cast<size_t>(file.Slot)];
-                FSOUND_Sample_SetMode(slot.Handle, FSOUND_LOOP_NORMAL);
-                slot.Looped = true;
-            }
-        std::swap(Music, OggPlayer);
-    }
+    TSimulation() { std::swap(Music, OggPlayer); }
     ~TSimulation() { std::swap(Music, OggPlayer); }
 
     TSimulation(const TSimulation&) = delete;
