@@ -1,5 +1,6 @@
 // Drawing the map in a real GL context (a hidden window under Xvfb) with the
-// game's own models: the state left behind, and cell colours on screen.
+// game's own models: the state left behind, cell colours on screen, and the
+// objects on the cells as the player sees them.
 #include "Map.h"
 #include "WorldDrawing.h"
 
@@ -10,7 +11,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -166,4 +169,130 @@ TEST_F(TMapDrawing, TheHealthBarIsGreenForWhatIsLeftAndRedForTheRest)
         }
     }
     SetLightModelAmbient(0, 0, 0);
+}
+
+namespace {
+
+// The objects' shadows in their real picture (dark, fading out toward the
+// cell's rim), so that a shadow darkens what lies under it as in the game.
+struct TMapObjectDrawing : TMapDrawing {
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TMapDrawing::SetUp());
+        LoadTexture(20, TextureFiles[20].FileName, TextureFiles[20].Kind);
+    }
+
+    // The map drawn as the game draws it, seen from straight above the map
+    // point (x, y); the pixel of the point at the given height.
+    static std::array<int, 3> SeenFromAbove(Tmapa& map, double x, double height, double y)
+    {
+        Clear();
+        LookDownAt(x, y);
+        map.Draw(0, 0, 0);
+        map.DrawOverlays(0, 0, 0);
+        return Pixel(x, height, y);
+    }
+};
+
+int Sum(const std::array<int, 3>& p) { return p[0] + p[1] + p[2]; }
+
+} // namespace
+
+TEST_F(TMapObjectDrawing, ACrateStandsTurnedByItsTilt)
+{
+    // Seen from above, the crate (0.7 wide) covers a point near its corner
+    // when square to the map, and a point further out along an axis when
+    // turned by 45 degrees.
+    struct TCase {
+        double Tilt;
+        bool CornerCovered, AxisCovered;
+    };
+    const TCase cases[] = {{0, true, false}, {45, false, true}, {90, true, false}};
+    for (const TCase& c : cases) {
+        TWorldFixture world({"...", ".c.", "..."});
+        Paint(world.Map(), 0, 0, 0, 0);
+        world.Map().Cell(1, 1).CrateTilt = c.Tilt;
+        const std::pair<std::array<double, 2>, bool> probes[] = {
+            {{1.5 + 0.3, 1.5 + 0.3}, c.CornerCovered},
+            {{1.5 - 0.3, 1.5 - 0.3}, c.CornerCovered},
+            {{1.5 + 0.43, 1.5}, c.AxisCovered},
+            {{1.5, 1.5 - 0.43}, c.AxisCovered},
+        };
+        for (const auto& [at, covered] : probes) {
+            const int seen = Sum(SeenFromAbove(world.Map(), at[0], 0, at[1]));
+            if (covered)
+                EXPECT_GT(seen, 150) << "tilt " << c.Tilt << " at " << at[0] << "," << at[1];
+            else
+                EXPECT_LT(seen, 20) << "tilt " << c.Tilt << " at " << at[0] << "," << at[1];
+        }
+    }
+}
+
+TEST_F(TMapObjectDrawing, BarrelsCastAShadowAndMinesNone)
+{
+    // A point of the floor just beside the object, inside its shadow.
+    const double x = 1.5 + 0.21, y = 1.5 + 0.21;
+    TWorldFixture bare({"...", "...", "..."});
+    const int floor = Sum(SeenFromAbove(bare.Map(), x, 0, y));
+    ASSERT_GT(floor, 100);
+
+    struct TCase {
+        const char* Row;
+        bool Shadow;
+    };
+    const TCase cases[] = {{".o.", true}, {".m.", false}};
+    for (const TCase& c : cases) {
+        TWorldFixture world({"...", c.Row, "..."});
+        const int seen = Sum(SeenFromAbove(world.Map(), x, 0, y));
+        if (c.Shadow)
+            EXPECT_LT(seen, floor * 85 / 100) << c.Row;
+        else
+            EXPECT_NEAR(seen, floor, 3) << c.Row;
+    }
+}
+
+TEST_F(TMapObjectDrawing, TheOwnBasePulsesOnlyOnceTheOutcomeIsDecided)
+{
+    // Frames 5 and 16 are near the top and the bottom of the pulse.
+    struct TCase {
+        const char* Name;
+        int32_t Team;
+        bool Resolved, Pulses;
+    };
+    const TCase cases[] = {
+        {"the own base, the outcome decided", 0, true, true},
+        {"the own base, still open", 0, false, false},
+        {"another team's base, the outcome decided", 1, true, false},
+    };
+    for (const TCase& c : cases) {
+        TWorldFixture world({"...", ".b.", "..."});
+        world.Map().Cell(1, 1).ObjectTeam = c.Team;
+        world.Game().Stage->Resolved = c.Resolved;
+        FrameCounter = 5;
+        const int high = Sum(SeenFromAbove(world.Map(), 1.5, 0.02, 1.5));
+        FrameCounter = 16;
+        const int low = Sum(SeenFromAbove(world.Map(), 1.5, 0.02, 1.5));
+        FrameCounter = kFrameCounterStart;
+        EXPECT_GT(high, 60) << c.Name;
+        if (c.Pulses)
+            EXPECT_GT(high, low + 60) << c.Name;
+        else
+            EXPECT_NEAR(high, low, 2) << c.Name;
+    }
+}
+
+TEST_F(TMapObjectDrawing, AGratingAtAWallsTopIsLiftedOffIt)
+{
+    // A blue wall one unit high with a grey grating at its top or a hair
+    // below it: the grating is what the player sees.
+    for (const double grateHeight : {1.0, 0.99}) {
+        TWorldFixture world({"...", ".#.", "..."});
+        TMapCell& wall = world.Map().Cell(1, 1);
+        wall.Colour[0] = wall.Colour[1] = 0.0f;
+        wall.Colour[2] = 1.0f;
+        wall.GrateHeight = grateHeight;
+        const auto p = SeenFromAbove(world.Map(), 1.5, 1.0, 1.5);
+        EXPECT_GT(p[0], 25) << grateHeight;
+        EXPECT_NEAR(p[0], p[2], 20) << grateHeight << ": " << p[0] << "," << p[1] << "," << p[2];
+    }
 }
