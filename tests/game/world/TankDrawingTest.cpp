@@ -1,5 +1,6 @@
 // Drawing the tanks in a real GL context (a hidden window under Xvfb) with the
-// game's own models: the state left behind, and the team colour on screen.
+// game's own models: the state left behind, the team colour on screen, and
+// the power glow and the shield blinking out.
 #include "TankDrawing.h"
 
 #include "game/TankTestSupport.h"
@@ -10,7 +11,11 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,5 +126,71 @@ TEST_F(TTankDrawing, ATankShowsItsTeamColourAndNotBeforeItHasBegunToRise)
                     << c.name << " " << p[0] << "," << p[1] << "," << p[2];
             }
         }
+    }
+}
+
+namespace {
+
+// How a drawing differs from another of the same view: the pixels that
+// changed, and how much red and blue they gained in all.
+struct TChange {
+    int Pixels = 0;
+    long Red = 0, Blue = 0;
+};
+
+TChange Compare(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
+{
+    TChange change;
+    for (size_t i = 0; i < before.size(); i += 3) {
+        int most = 0;
+        for (size_t k = 0; k < 3; ++k)
+            most = std::max(most, std::abs(after[i + k] - before[i + k]));
+        change.Pixels += most > 2;
+        change.Red += after[i] - before[i];
+        change.Blue += after[i + 2] - before[i + 2];
+    }
+    return change;
+}
+
+} // namespace
+
+TEST_F(TTankDrawing, PowerAndShieldBlinkTwoTicksOnTwoOffInTheirLastSecond)
+{
+    TWorldFixture world(kOpen);
+    TCzolg* tank = ReadyTank(1, 1, 0, 2); // green
+    auto draw = [] {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gluLookAt(1.5, 3, 3.5, 1.5, 0.2, 1.5, 0, 1, 0);
+        glDisable(GL_FOG);
+        DrawTanks();
+        return Screen();
+    };
+    const std::vector<uint8_t> plain = draw();
+
+    // The timer's value, and whether the effect shows.
+    const std::pair<int32_t, bool> ticks[] = {
+        {0, false},  {1, true},   {2, false},  {3, false},  {4, true},   {5, true},  {56, true},
+        {57, true},  {58, false}, {59, false}, {60, true},  {61, true},  {62, true}, {300, true},
+    };
+    for (const auto& [left, shown] : ticks) {
+        tank->PowerTimer = left;
+        tank->ShieldTimer = 0;
+        const TChange power = Compare(plain, draw());
+        tank->PowerTimer = 0;
+        tank->ShieldTimer = left;
+        const TChange shield = Compare(plain, draw());
+        if (!shown) {
+            EXPECT_EQ(power.Pixels, 0) << "power " << left;
+            EXPECT_EQ(shield.Pixels, 0) << "shield " << left;
+            continue;
+        }
+        // The power glow reddens the tank; the shield wraps it in violet.
+        EXPECT_GT(power.Pixels, 100) << "power " << left;
+        EXPECT_GT(power.Red, 4 * power.Blue) << "power " << left;
+        EXPECT_GT(shield.Pixels, 100) << "shield " << left;
+        EXPECT_GT(4 * shield.Blue, shield.Red) << "shield " << left;
     }
 }
