@@ -22,7 +22,19 @@ namespace {
 
 const std::vector<std::string> kOpen = {"...", "...", "..."};
 
-struct TTankDrawing : TWorldDrawingFixture {};
+struct TTankDrawing : TWorldDrawingFixture {
+    // The tanks on a black screen, looking down from the south at cell (1, 1).
+    static void DrawTanksCloseUp()
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gluLookAt(1.5, 3, 3.5, 1.5, 0.2, 1.5, 0, 1, 0);
+        glDisable(GL_FOG);
+        DrawTanks();
+    }
+};
 
 } // namespace
 
@@ -105,13 +117,7 @@ TEST_F(TTankDrawing, ATankShowsItsTeamColourAndNotBeforeItHasBegunToRise)
         TCzolg* tank = ReadyTank(1, 1, c.team, 2);
         tank->SpawnCountdown = c.spawn;
 
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gluLookAt(1.5, 3, 3.5, 1.5, 0.2, 1.5, 0, 1, 0);
-        glDisable(GL_FOG);
-        DrawTanks();
+        DrawTanksCloseUp();
 
         const auto p = Pixel(1.5, 0.25, 1.5);
         if (c.channel < 0) {
@@ -159,13 +165,7 @@ TEST_F(TTankDrawing, PowerAndShieldBlinkTwoTicksOnTwoOffInTheirLastSecond)
     TWorldFixture world(kOpen);
     TCzolg* tank = ReadyTank(1, 1, 0, 2); // green
     auto draw = [] {
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gluLookAt(1.5, 3, 3.5, 1.5, 0.2, 1.5, 0, 1, 0);
-        glDisable(GL_FOG);
-        DrawTanks();
+        DrawTanksCloseUp();
         return Screen();
     };
     const std::vector<uint8_t> plain = draw();
