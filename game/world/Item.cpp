@@ -19,6 +19,46 @@ constexpr int32_t kRepairSmallAmount = 60;
 constexpr int32_t kRepairBigAmount = 100;
 constexpr int32_t kGrenadesPerItem = 3;
 
+// A floor that a tank on the ground can drive onto, so that an item lying
+// there can be fetched: nothing on it but a base or a mine.
+bool IsFetchableFloor(const Tmapa* map, int32_t x, int32_t y)
+{
+    return map->GetKind(x, y) == ckFloor && map->IsPassable(x, y, false, false, true, true);
+}
+
+// Moves (x, y) to the first of its sides, east, south, west, north, that is
+// such a floor; false when none is.
+bool MoveToFetchableSide(const Tmapa* map, int32_t& x, int32_t& y)
+{
+    static constexpr int32_t kSides[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const auto& side : kSides) {
+        if (IsFetchableFloor(map, x + side[0], y + side[1])) {
+            x += side[0];
+            y += side[1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves (x, y) to the nearest such floor, ring by ring around it, each ring
+// in row order; leaves it where it is on a map without one.
+void MoveToNearestFetchableFloor(const Tmapa* map, int32_t& x, int32_t& y)
+{
+    const int32_t rings = std::max(map->Width, map->Height);
+    for (int32_t r = 1; r <= rings; ++r)
+        for (int32_t ny = y - r; ny <= y + r; ++ny) {
+            // Between its first and last row a ring has only its two ends.
+            const int32_t step = ny == y - r || ny == y + r ? 1 : 2 * r;
+            for (int32_t nx = x - r; nx <= x + r; nx += step)
+                if (IsFetchableFloor(map, nx, ny)) {
+                    x = nx;
+                    y = ny;
+                    return;
+                }
+        }
+}
+
 } // namespace
 
 TPrzedmiot::TPrzedmiot(int32_t x, int32_t y, Tmapa* map, int32_t kind)
@@ -125,18 +165,14 @@ TPrzedmiot* SpawnItem(int32_t x, int32_t y, int32_t kind, Tmapa* map, bool notCo
     }
 
     // Nothing is left lying on a grating that may give way: the item rolls
-    // off onto the first floor beside it, east, south, west, north.
-    if (map->GetKind(x, y) == ckGrate) {
-        static constexpr int32_t kSides[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        for (const auto& side : kSides) {
-            const int32_t nx = x + side[0];
-            const int32_t ny = y + side[1];
-            if (map->Inside(nx, ny) && map->GetKind(nx, ny) == ckFloor) {
-                x = nx;
-                y = ny;
-                break;
-            }
-        }
+    // off onto the first floor beside it, east, south, west, north. Gold
+    // counts for the mission, so it never stays where no tank on the ground
+    // could fetch it (a pit, the abyss): with no such floor beside it, it
+    // goes on to the nearest one.
+    const bool goldOutOfReach = kind == ikGold && !IsFetchableFloor(map, x, y);
+    if (map->GetKind(x, y) == ckGrate || goldOutOfReach) {
+        if (!MoveToFetchableSide(map, x, y) && goldOutOfReach)
+            MoveToNearestFetchableFloor(map, x, y);
     }
 
     if (withSound)

@@ -227,13 +227,58 @@ TEST_P(ItemOnAGrating, RollsOffOntoTheFirstFloorEastSouthWestNorth)
 INSTANTIATE_TEST_SUITE_P(
     Item, ItemOnAGrating,
     ::testing::Values(GratingCase{"East", {"...", ".=.", "..."}, {1, 1}, {2, 1}},
-                      GratingCase{"ToTheBarrelsFloor", {"...", ".=o", "..."}, {1, 1}, {2, 1}},
+                      GratingCase{"PastTheBarrel", {"...", ".=o", "..."}, {1, 1}, {1, 2}},
+                      GratingCase{"PastTheBuildingAndTheCrate", {".c.", "#=1", "..."}, {1, 1}, {1, 2}},
+                      GratingCase{"OntoTheMine", {"...", ".=m", "..."}, {1, 1}, {2, 1}},
                       GratingCase{"South", {"...", ".=#", "..."}, {1, 1}, {1, 2}},
                       GratingCase{"West", {"...", ".==", ".#."}, {1, 1}, {0, 1}},
                       GratingCase{"North", {"#.#", "#=#", "###"}, {1, 1}, {1, 0}},
                       GratingCase{"NoFloorAround", {"###", "_=#", "# #"}, {1, 1}, {1, 1}},
                       GratingCase{"OffTheMapIsNoFloor", {"#=#", "###"}, {1, 0}, {1, 0}}),
     [](const ::testing::TestParamInfo<GratingCase>& info) { return std::string(info.param.Name); });
+
+struct LostGoldCase {
+    const char* Name;
+    std::vector<std::string> Rows;
+    std::pair<int32_t, int32_t> Tank;
+    bool Flying;
+    std::pair<int32_t, int32_t> Gold;
+};
+
+class GoldOfAWreck : public ::testing::TestWithParam<LostGoldCase> {};
+
+// A ground tank carrying gold is crushed by the grating giving way under it,
+// a flying one is shot down over the abyss: the gold must fall where a tank
+// on the ground can still fetch it.
+TEST_P(GoldOfAWreck, FallsWhereAGroundTankCanFetchIt)
+{
+    const LostGoldCase& c = GetParam();
+    TWorldFixture world(c.Rows);
+    TCzolg* tank = AddTank(world, c.Tank.first, c.Tank.second, 1);
+    tank->Flying = c.Flying;
+    tank->Gold = 1;
+
+    if (c.Flying)
+        tank->Damage(1, false, true);
+    else
+        world.Map().Explode(c.Tank.first, c.Tank.second, 0, false, 0.0);
+
+    ASSERT_NE(tank->DeathTimer, 0);
+    ASSERT_EQ(world.Game().Items.Count(), 1);
+    const TPrzedmiot* gold = world.Game().Items[0];
+    EXPECT_EQ(gold->Kind, ikGold);
+    EXPECT_EQ(gold->CellX(), c.Gold.first);
+    EXPECT_EQ(gold->CellY(), c.Gold.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Item, GoldOfAWreck,
+    ::testing::Values(LostGoldCase{"CrushedBesideABuildingAndABarrel", {"#####", "#.=1#", "#.o.#", "#####"},
+                                   {2, 1}, false, {1, 1}},
+                      LostGoldCase{"CrushedAmongGratings", {"#####", "#===#", "#==.#", "#####"}, {2, 1}, false,
+                                   {3, 2}},
+                      LostGoldCase{"ShotDownOverTheAbyss", {"#####", "#  .#", "#####"}, {2, 1}, true, {3, 1}}),
+    [](const ::testing::TestParamInfo<LostGoldCase>& info) { return std::string(info.param.Name); });
 
 TEST(Item, ItemsAtRandomCellsGoOnlyOnFreeFloorsAndNotOnAFullMap)
 {
