@@ -192,11 +192,8 @@ void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
                 stage.EnemiesToSpawn = Random(20) + kills + 1;
                 stage.AlliesToSpawn = Random(10);
                 stage.MaxEnemiesAlive = Random(3) + 1;
-                // No objective about buildings the map did not give.
-                if (OwnBuildingsLost(map))
-                    stage.DefendBuildings = false;
-                if (EnemyBuildingsDestroyed(map))
-                    stage.DestroyBuildings = false;
+                // No objective about buildings or enemies the map did not give.
+                SwitchOffObjectivesOutOfReach(map);
             } while (!stage.DefendBuildings && !stage.DestroyBuildings && stage.KillsNeeded == 0 &&
                      stage.GoldNeeded == 0);
         }
@@ -223,6 +220,7 @@ void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
         }
     }
 
+    SwitchOffObjectivesOutOfReach(map);
     DeriveTeamColours();
     stage.GoldMission = stage.GoldNeeded > 0;
     View->Reset();

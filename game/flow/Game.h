@@ -124,6 +124,9 @@ public:
     int32_t OwnBuildingCount(const Tmapa* map) const;
     bool EnemyBuildingsDestroyed(const Tmapa* map) const;
     bool OwnBuildingsLost(const Tmapa* map) const;
+    // Drops the objectives the loaded stage can never meet and lowers the
+    // kills and gold asked to what the stage can give.
+    void SwitchOffObjectivesOutOfReach(const Tmapa* map);
     void CheckStageEnd();
     void CommitStageResult();
     void Finish();

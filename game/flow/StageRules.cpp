@@ -52,7 +52,60 @@ int32_t BuildingCount(const Tmapa* map, int32_t team)
     return map->BuildingCounts[static_cast<size_t>(team)];
 }
 
+// A base of another team than the player's on which a tank can be put:
+// there enemies of the player can appear.
+bool HasEnemyBase(const Tmapa& map, int32_t playerTeam)
+{
+    for (int32_t y = 0; y < map.Height; ++y)
+        for (int32_t x = 0; x < map.Width; ++x) {
+            const TMapCell& c = map.Cell(x, y);
+            if (c.Object == moBase && c.ObjectTeam != playerTeam && map.IsPassable(x, y, false, false, false, true))
+                return true;
+        }
+    return false;
+}
+
+// A building of another team of the stage that nothing can destroy.
+bool HasIndestructibleEnemyBuilding(const Tmapa& map, int32_t teamCount, int32_t playerTeam)
+{
+    for (int32_t y = 0; y < map.Height; ++y)
+        for (int32_t x = 0; x < map.Width; ++x) {
+            const TMapCell& c = map.Cell(x, y);
+            if (c.Object == moBuilding && c.ObjectTeam >= 0 && c.ObjectTeam < teamCount &&
+                c.ObjectTeam != playerTeam && c.HitPoints >= kIndestructible)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
+
+void TGra::SwitchOffObjectivesOutOfReach(const Tmapa* map)
+{
+    TEtap& stage = *Stage;
+    const int32_t team = Player->Team;
+    // An objective that no play can meet would leave the stage undecided for
+    // good, and one already failed would lose it before it starts: such an
+    // objective is dropped, or asks only for what the stage can give.
+    if (OwnBuildingsLost(map))
+        stage.DefendBuildings = false;
+    if (EnemyBuildingsDestroyed(map) || (map && HasIndestructibleEnemyBuilding(*map, stage.TeamCount, team)))
+        stage.DestroyBuildings = false;
+
+    if (stage.KillsNeeded != 0) {
+        // Enemies come only from their bases, besides those already driving.
+        int32_t enemies = CountOtherTeamTanks(team, true);
+        if (map && stage.EnemiesToSpawn > 0 && stage.MaxEnemiesAlive > 0 && HasEnemyBase(*map, team))
+            enemies = SaturatingAdd(enemies, stage.EnemiesToSpawn);
+        stage.KillsNeeded = std::clamp(stage.KillsNeeded, 0, enemies);
+    }
+
+    if (stage.GoldNeeded > 0) {
+        // No gold comes but what is still to place and what is there now.
+        const int32_t gold = SaturatingAdd(std::max(stage.GoldToPlace, 0), CountGold(false));
+        stage.GoldNeeded = std::min(stage.GoldNeeded, gold);
+    }
+}
 
 void TGra::SetRandomStageRules(int32_t level)
 {
