@@ -116,8 +116,9 @@ void ControlPlayerTank()
     TGracz& player = *Gra->Player;
     TCzolg* t = player.Tank;
 
-    const bool controllable =
-        t && t->DeathTimer == 0 && Gra->Stage && Gra->Stage->EndCountdown == 0 && !Gra->Stage->Finished;
+    // A tank still rising out of the ground neither drives nor fires.
+    const bool controllable = t && t->DeathTimer == 0 && t->SpawnCountdown == 0 && Gra->Stage &&
+                              Gra->Stage->EndCountdown == 0 && !Gra->Stage->Finished;
     if (controllable) {
         Drive(player, *t);
         AimAndShoot(*t);

@@ -142,6 +142,9 @@ void TCzolg::Update()
         ++DeathTimer;
         if (DeathTimer > 50)
             Remove = true;
+        // The player's panel and exit keys work until the wreck is gone.
+        if (PlayerControlled && IsPlayerTank())
+            ControlPlayerTank();
         MarkCell();
         return;
     }
@@ -182,6 +185,9 @@ void TCzolg::Update()
     if (SpawnCountdown > 0) {
         if (SpawnCountdown == 60)
             PlaySample(sndEntrance, true, 0, X, 0, Y);
+        // Only the player's panel and exit keys work while the tank rises.
+        if (PlayerControlled && IsPlayerTank())
+            ControlPlayerTank();
         --SpawnCountdown;
     } else {
         // 10.

@@ -260,6 +260,46 @@ TEST_F(TPlayerControl, ShowMissionTogglesThePanelEvenWhileTheTankDies)
     EXPECT_TRUE(panel.IsShown());
 }
 
+TEST_F(TPlayerControl, ThePanelAndExitKeysWorkWhileTheTankRisesOrDies)
+{
+    struct TCase {
+        const char* name;
+        int32_t spawn;
+        int32_t death;
+    };
+    for (const TCase c : {TCase{"rising", 30, 0}, TCase{"dying", 0, 5}}) {
+        TWorldFixture local(kOpen);
+        TCzolg* t = ReadyTank(4, 4, 0, 1);
+        t->PlayerControlled = true;
+        local.Game().Player->Tank = t;
+        local.Game().Lives = 3;
+        t->SpawnCountdown = c.spawn;
+        t->DeathTimer = c.death;
+        TScoreInfo& panel = *local.Game().ScoreInfo;
+        panel.Show();
+
+        // The panel toggles; driving, the turret and the gun stay still.
+        Hold({});
+        Hold({kShowMission, kRight, kTurretUp, kShoot});
+        t->Update();
+        EXPECT_FALSE(panel.IsShown()) << c.name;
+        EXPECT_DOUBLE_EQ(t->X, 4.5) << c.name;
+        EXPECT_EQ(t->TurretTarget, 90.0) << c.name;
+        EXPECT_EQ(local.Game().Projectiles.Count(), 0) << c.name;
+        Hold({});
+        Hold({kShowMission});
+        t->Update();
+        EXPECT_TRUE(panel.IsShown()) << c.name;
+
+        // Leaving takes the lives; the tank is not hit while it rises.
+        Hold({});
+        Hold({kExitToTitle});
+        t->Update();
+        EXPECT_EQ(local.Game().Lives, 0) << c.name;
+        EXPECT_EQ(t->DeathTimer != 0, c.death != 0) << c.name;
+    }
+}
+
 TEST_F(TPlayerControl, TheKeysWaitUntilTheTankHasRisenAndStopWhenItDies)
 {
     tank->SpawnCountdown = 5;
