@@ -177,7 +177,11 @@ void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
             stage.EnemiesToSpawn = kills;
             stage.AlliesToSpawn = 0;
             stage.MaxEnemiesAlive = Random(2) + 1;
-        } else {
+            // A map without an enemy base sends no boss: the stage is then
+            // played for the objectives of any other stage.
+            SwitchOffObjectivesOutOfReach(map);
+        }
+        if (!stage.Boss) {
             do {
                 stage.DefendBuildings = Random(2) == 1;
                 stage.DestroyBuildings = Random(2) == 1;

@@ -98,6 +98,10 @@ void TGra::SwitchOffObjectivesOutOfReach(const Tmapa* map)
         if (map && stage.EnemiesToSpawn > 0 && stage.MaxEnemiesAlive > 0 && HasEnemyBase(*map, team))
             enemies = SaturatingAdd(enemies, stage.EnemiesToSpawn);
         stage.KillsNeeded = std::clamp(stage.KillsNeeded, 0, enemies);
+        // With no enemy to come the boss never comes either, and the briefing
+        // must not send the player after it.
+        if (stage.KillsNeeded == 0)
+            stage.Boss = false;
     }
 
     if (stage.GoldNeeded > 0) {

@@ -96,11 +96,13 @@ TEST_F(ObjectivesInReachTest, EveryGeneratedStageOfTheRandomSet)
             ++stages;
             const TEtap& stage = *game.Stage;
             ASSERT_EQ(ObjectiveOutOfReach(game), "") << "level " << level << " seed " << seed;
-            if (!stage.Boss) {
+            // A boss stage is one with a boss to kill; any other keeps an objective.
+            if (stage.Boss)
+                ASSERT_GT(stage.KillsNeeded, 0) << "level " << level << " seed " << seed;
+            else
                 ASSERT_TRUE(stage.DefendBuildings || stage.DestroyBuildings || stage.KillsNeeded != 0 ||
                             stage.GoldNeeded != 0)
                     << "level " << level << " seed " << seed;
-            }
             if (CountSides(*game.Map).EnemyBases == 0)
                 ++withoutEnemyBase;
         }
