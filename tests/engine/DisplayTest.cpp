@@ -10,6 +10,7 @@
 #include "SoundEffects.h"
 #include "SettingsStore.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/TempFolder.h"
 #include "support/WorkingFolder.h"
 
 #include <GL/gl.h>
@@ -27,6 +28,7 @@ namespace {
 // The main form on the generated game folder (textures and models load
 // from its Data/), with scripted message boxes.
 struct TDisplayFixture : ::testing::Test {
+    TTempFolder scratch; // the settings file, should anything save it
     std::optional<TWorkingFolder> gameFolder;
     std::unique_ptr<TfrmCzolgi> form;
     std::unique_ptr<TRecordingMessageBoxes> boxes;
@@ -36,7 +38,7 @@ struct TDisplayFixture : ::testing::Test {
         const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
         ASSERT_NE(gameDir, nullptr);
         gameFolder.emplace(gameDir);
-        Config = std::make_unique<TConfig>("unused-by-this-test.cfg", "");
+        Config = std::make_unique<TConfig>("unused.cfg", scratch.Path().string());
         Config->WriteInteger("Graphics", "resx", 320);
         Config->WriteInteger("Graphics", "resy", 240);
         QuitRequested = false;

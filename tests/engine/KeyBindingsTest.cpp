@@ -4,6 +4,7 @@
 #include "PowerInput.h"
 #include "SettingsStore.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int kShoot = 8, kUp = 0, kPause = 10;
 
 struct TKeyBindingsFixture : ::testing::Test {
+    TTempFolder Folder; // where the settings store would be saved
     TScriptedKeyboard kb;
     TPowerInput input;
 

@@ -3,7 +3,8 @@
 // of what the process step does (keyboard, then the screen in charge).
 //
 // The fixture owns the globals a game reaches (Gra, InfoScreen, Profil,
-// MapSets, the action keyboard) and leaves them empty again.
+// MapSets, Config, the action keyboard) and leaves them empty again. It runs
+// in a temporary folder: a freed game saves the settings.
 #pragma once
 
 #include "Camera.h"
@@ -26,6 +27,7 @@
 #include "Tank.h"
 #include "TitleScreen.h"
 #include "support/ScriptedKeyboard.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,7 @@ inline void FreeGame()
 
 class TGameFlowFixture {
 public:
+    TTempFolder Scratch;
     TScriptedKeyboard Keyboard;
     TPowerInput Input;
 
@@ -76,6 +79,7 @@ public:
         InfoScreen.reset();
         Profil.reset();
         MapSets.clear();
+        Config.reset();
         SetActionKeyboard(nullptr);
     }
 

@@ -13,6 +13,7 @@
 #include "Tank.h"
 #include "game/GameFlowFixture.h"
 #include "support/GameFolder.h"
+#include "support/TempFolder.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ class CampaignPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The game folder is where the game reads its level sets; a freed
+        // game saves its settings into a temporary folder instead.
+        Config = std::make_unique<TConfig>("ZRVKconfig.cfg", Scratch.Path().string());
         ASSERT_NO_FATAL_FAILURE(EnterGameFolder(Folder));
         BuildMapSetList();
         ASSERT_GE(MapSets.size(), 2u);
@@ -38,6 +42,7 @@ protected:
         InfoScreen.reset();
         Profil.reset();
         MapSets.clear();
+        Config.reset();
     }
 
     // Plays stage n from a fixed seed until its outcome is decided or the
@@ -76,6 +81,7 @@ protected:
         return stage.Resolved && stage.Success;
     }
 
+    TTempFolder Scratch;
     std::optional<TWorkingFolder> Folder;
 };
 
