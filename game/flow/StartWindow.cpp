@@ -48,6 +48,16 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
     return label;
 }
 
+// A right-aligned label ends at its right edge and grows to the left: a font
+// wider than the design's never pushes it into the control beside it.
+QLabel* MakeRightAlignedLabel(QWidget* parent, const QString& text, int right, int y)
+{
+    QLabel* label = MakeLabel(parent, text, 0, y);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->move(right - label->width(), y);
+    return label;
+}
+
 QToolButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w, int h)
 {
     auto* button = new QToolButton(parent);
@@ -134,7 +144,10 @@ TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     pnlProfil->setPalette(panelPalette);
     pnlProfil->hide();
 
-    lbWybierz = MakeLabel(pnlProfil, "Select your profile", 24, 11);
+    // The labels left of the fields end in one column, clear of the fields
+    // (x 144) and of the selected name (x 145).
+    constexpr int kLabelsRight = 136;
+    lbWybierz = MakeRightAlignedLabel(pnlProfil, "Select your profile", kLabelsRight, 11);
     cmbProfil = new QComboBox(pnlProfil);
     cmbProfil->setGeometry(144, 5, 145, 22);
     cmbProfil->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
@@ -145,12 +158,12 @@ TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     auto* shpLinia = new QFrame(pnlProfil);
     shpLinia->setGeometry(0, 61, 353, 5);
     shpLinia->setStyleSheet("background: black;");
-    lbDodaj = MakeLabel(pnlProfil, "Add new profile", 32, 76);
+    lbDodaj = MakeRightAlignedLabel(pnlProfil, "Add new profile", kLabelsRight, 76);
     edDodaj = new QLineEdit(pnlProfil);
     edDodaj->setGeometry(144, 70, 145, 22);
     edDodaj->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
     btnDodaj = MakeButton(pnlProfil, "Add", 296, 72, 49, 21);
-    lbUsun = MakeLabel(pnlProfil, "Remove", 105, 106);
+    lbUsun = MakeRightAlignedLabel(pnlProfil, "Remove", kLabelsRight, 106);
     lbUser = new QLabel(pnlProfil);
     lbUser->setGeometry(145, 106, 145, 16);
     lbUser->setStyleSheet("color: white; font-weight: bold;");

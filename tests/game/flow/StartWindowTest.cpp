@@ -264,3 +264,41 @@ TEST_F(TStartWindowFixture, EnterOutsideTheNameBoxConfirmsOnlyWhenAProfileExists
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(Profil->Name, "delta");
 }
+
+TEST_F(TStartWindowFixture, RightAlignedLabelsGrowToTheLeftAndStayClearOfTheirNeighbours)
+{
+    // The font Debian gives the form, and a wider one: the labels end at the
+    // same place in both.
+    const QFont shipped = QApplication::font();
+    QFont wide("DejaVu Sans");
+    wide.setPixelSize(13);
+    wide.setBold(true);
+    std::vector<int> rightEdges;
+    for (const QFont& font : {shipped, wide}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        MakeChooser();
+        ASSERT_TRUE(Add("Newbie"));
+        form->show();
+        const std::pair<QLabel*, QWidget*> labelAndNeighbour[] = {
+            {form->lbWybierz, form->cmbProfil},
+            {form->lbDodaj, form->edDodaj},
+            {form->lbUsun, form->lbUser},
+        };
+        for (const auto& [label, neighbour] : labelAndNeighbour) {
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect box = label->geometry();
+            EXPECT_GE(box.left(), 0);
+            EXPECT_GE(box.width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_LT(box.right(), neighbour->geometry().left());
+            EXPECT_FALSE(box.intersects(neighbour->geometry()));
+            rightEdges.push_back(box.right());
+        }
+        form.reset();
+        ProfileNames.clear();
+    }
+    QApplication::setFont(shipped);
+    ASSERT_EQ(rightEdges.size(), 6u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(rightEdges[i], rightEdges[i + 3]);
+}
