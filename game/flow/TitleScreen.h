@@ -31,6 +31,15 @@ constexpr std::array<int32_t, 2> MenuLastItem = {6, 2};
 // Seven pages of (heading, line); page 0 is a blank pause.
 extern const std::array<std::pair<const char*, const char*>, 7> Credits;
 
+// Where the credits are drawn in the 640 x 480 overlay: heading and line
+// right-aligned at X, in letters of size 5. The wordmark fills the logo's
+// width, so the credits stand above it, where a long line cannot run across
+// it however the sheet waves.
+struct TCreditsPlacement {
+    double X, HeadingY, LineY, Size;
+};
+constexpr TCreditsPlacement CreditsPlacement = {620, 456, 441, 5};
+
 extern const char* const IntroTrack;
 
 class TWinieta {

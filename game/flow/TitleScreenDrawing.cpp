@@ -214,9 +214,10 @@ void DrawCredits()
     else if (n >= d - 20)
         alpha = (d - n) / 20;
     glColor4d(0.4, 0.5, 1.0, alpha);
-    PrintText(Credits[static_cast<size_t>(page)].first, kAlignRight, 620, 390, 5);
+    const TCreditsPlacement& at = CreditsPlacement;
+    PrintText(Credits[static_cast<size_t>(page)].first, kAlignRight, at.X, at.HeadingY, at.Size);
     glColor4d(0.7, 0.8, 1.0, alpha);
-    PrintText(Credits[static_cast<size_t>(page)].second, kAlignRight, 620, 375, 5);
+    PrintText(Credits[static_cast<size_t>(page)].second, kAlignRight, at.X, at.LineY, at.Size);
 }
 
 } // namespace
