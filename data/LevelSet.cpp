@@ -1,6 +1,8 @@
 // The game's own level set, "Levels/Campaign.zrvkmap": six hand-made stages,
 // one for each kind of mission, playable with the tank a new profile starts
-// with (NORMAL, BALL, tech level 6).
+// with (NORMAL, BALL, tech level 6). The first stages teach: one weak enemy
+// at a time, coming from bases far from the player's; later stages bring
+// fixed guns, stronger and more enemies, and the boss last.
 #include "Generators.h"
 #include "LevelSetWriter.h"
 
@@ -110,30 +112,32 @@ TLightRecord Light(double x, double z, TColour colour)
 
 TStageRecord TankHunt()
 {
-    TStageRecord s = BaseStage("TANK HUNT\rEnemy scouts have crossed the river. Destroy four of their tanks. Crates give "
+    TStageRecord s = BaseStage("TANK HUNT\rEnemy scouts have crossed the river. Destroy three of their tanks. Crates give "
                                "cover; barrels explode when hit.");
     FillCells(s,
               {
-                  "#################",
-                  "#B....#.....#..E#",
-                  "#.....#..c..#...#",
-                  "#..o............#",
-                  "#.....%%%.%%%...#",
-                  "#...............#",
-                  "###...=====..####",
-                  "#...............#",
-                  "#.....%%%.%%%...#",
-                  "#..c..........o.#",
-                  "#.....#.....#...#",
-                  "#B....#.....#..E#",
-                  "#################",
+                  "###########################",
+                  "#B....#.........#.......E.#",
+                  "#.....#....c....#.........#",
+                  "#..........%%%............#",
+                  "#.....%.........%......o..#",
+                  "#.........=====...........#",
+                  "##........................#",
+                  "#.........=====...........#",
+                  "#.....%.........%.........#",
+                  "#..c.......%%%.........o..#",
+                  "#.....#....c....#.........#",
+                  "#B....#.........#.......E.#",
+                  "###########################",
               },
               {{0.5, 0.55, 0.4}, {0.4, 0.38, 0.33}, {0.45, 0.45, 0.5}}, 100);
-    s.KillsNeeded = 4;
-    s.EnemiesToSpawn = 6;
-    s.MaxEnemiesAlive = 2;
-    s.Items = {{3, 5, kRepairSmall}, {9, 7, kShield}};
-    s.Lights = {Light(8.0, 6.0, {0.4, 0.35, 0.2})};
+    s.KillsNeeded = 3;
+    s.EnemiesToSpawn = 5;
+    s.MaxEnemiesAlive = 1;
+    s.TechMin = 0;
+    s.TechMax = 0;
+    s.Items = {{3, 6, kRepairSmall}, {13, 6, kShield}};
+    s.Lights = {Light(13.0, 6.0, {0.4, 0.35, 0.2})};
     return s;
 }
 
@@ -144,11 +148,11 @@ TStageRecord Demolition()
     FillCells(s,
               {
                   "###################",
-                  "#B.....#.....#K...#",
+                  "#B.....#.....#....#",
                   "#......#..o..#....#",
                   "#..c...........E..#",
                   "#......%%%.%%%....#",
-                  "#...............K.#",
+                  "#...............KK#",
                   "####..=======..####",
                   "#...............K.#",
                   "#......%%%.%%%....#",
@@ -161,7 +165,9 @@ TStageRecord Demolition()
     s.DestroyBuildings = true;
     s.EnemiesToSpawn = 3;
     s.MaxEnemiesAlive = 1;
-    s.Tanks = {{11, 3, 1, 2, 0}, {11, 9, 1, 2, 0}};
+    s.Tanks = {{11, 3, 1, 1, 0}, {11, 9, 1, 1, 0}};
+    s.TechMin = 0;
+    s.TechMax = 1;
     s.Items = {{4, 5, kRepairBig}, {9, 5, kPower}, {9, 7, kGrenades}};
     s.Lights = {Light(15.0, 4.0, {0.45, 0.25, 0.1}), Light(4.0, 8.0, {0.2, 0.3, 0.4})};
     return s;
@@ -231,7 +237,6 @@ TStageRecord GoldRun()
     s.GoldToPlace = 3;
     s.EnemiesToSpawn = 3;
     s.MaxEnemiesAlive = 1;
-    s.TechMax = 1;
     s.Items = {{9, 7, kGold}, {2, 11, kSpeed}, {16, 7, kMoney}};
     s.Lights = {Light(9.0, 7.0, {0.45, 0.4, 0.1})};
     return s;
@@ -267,8 +272,8 @@ TStageRecord IronDuke()
     s.KillsNeeded = 1;
     s.EnemiesToSpawn = 1;
     s.MaxEnemiesAlive = 1;
-    s.TechMin = 0;
-    s.TechMax = 0;
+    s.TechMin = 2;
+    s.TechMax = 2;
     s.AlliesToSpawn = 3;
     s.MaxAlliesAlive = 1;
     s.MaxItems = 5;
@@ -302,6 +307,8 @@ TStageRecord LongWayHome()
     s.KillsNeeded = 2;
     s.EnemiesToSpawn = 3;
     s.MaxEnemiesAlive = 1;
+    s.TechMin = 0;
+    s.TechMax = 1;
     s.Items = {{11, 9, kRepairSmall}, {11, 5, kGrenades}};
     s.Lights = {Light(11.0, 5.0, {0.3, 0.3, 0.35})};
     return s;
@@ -312,7 +319,7 @@ TStageRecord LongWayHome()
 void GenerateLevelSet(const std::string& levelsDir)
 {
     const std::string bytes =
-        levelset::LevelSetBytes({TankHunt(), Demolition(), HoldTheDepot(), GoldRun(), IronDuke(), LongWayHome()});
+        levelset::LevelSetBytes({TankHunt(), LongWayHome(), Demolition(), GoldRun(), HoldTheDepot(), IronDuke()});
     std::ofstream out(levelsDir + "Campaign.zrvkmap", std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)

@@ -1,6 +1,7 @@
 // The shipped level set played by the running game with the tank a new
 // profile starts with (NORMAL, BALL, tech level 6), driven by the computer
-// control instead of keys: every stage's mission can be won with it.
+// control instead of keys: every stage's mission can be won with it, and the
+// first stage is a fair start.
 #include "Camera.h"
 #include "Captions.h"
 #include "NumericRules.h"
@@ -45,9 +46,14 @@ protected:
         Config.reset();
     }
 
+    struct TOutcome {
+        bool Won;
+        int32_t LivesLeft;
+    };
+
     // Plays stage n from a fixed seed until its outcome is decided or the
-    // lives run out (at most ten minutes of game time); true on a success.
-    bool Play(int32_t n, uint32_t seed)
+    // lives run out (at most ten minutes of game time).
+    TOutcome Play(int32_t n, uint32_t seed)
     {
         FreeGame();
         Profil->StartingLevel = n;
@@ -78,7 +84,7 @@ protected:
             }
             Gra->Update();
         }
-        return stage.Resolved && stage.Success;
+        return {stage.Resolved && stage.Success, Gra->Lives};
     }
 
     TTempFolder Scratch;
@@ -93,9 +99,21 @@ TEST_F(CampaignPlayTest, EveryStageIsWonByTheStartingTank)
         // three proves nothing, two would.
         int32_t wins = 0;
         for (const uint32_t seed : {1u, 2u, 3u})
-            wins += Play(n, seed);
+            wins += Play(n, seed).Won;
         EXPECT_GE(wins, 2);
     }
+}
+
+TEST_F(CampaignPlayTest, TheFirstStageIsWonWithoutLosingALife)
+{
+    // A new player meets few, weak enemies that come from far away: the
+    // computer, a poorer driver, keeps all its lives in most plays.
+    int32_t cleanWins = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        const TOutcome outcome = Play(1, seed);
+        cleanWins += outcome.Won && outcome.LivesLeft == 3;
+    }
+    EXPECT_GE(cleanWins, 8);
 }
 
 } // namespace
