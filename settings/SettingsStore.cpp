@@ -565,16 +565,37 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-// Writes the data, flushes it to disk and closes fd: 0, or the error of the
-// first step that failed.
+// Writes the data from the file's start, cuts the file to the data's length,
+// flushes it to disk and closes fd: 0, or the error of the first step that
+// failed.
 int WriteSyncClose(int fd, const std::string& data)
 {
-    const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 &&
+                         ::fsync(fd) == 0;
     int error = errno;
     const bool closed = ::close(fd) == 0;
     if (written && !closed)
         error = errno;
     return written && closed ? 0 : error;
+}
+
+// Makes sure the file has its blocks for `length` bytes without changing a
+// byte of what it holds: 0, or the error. A reservation that failed halfway
+// may have lengthened the file; it gets its old length back.
+int ReserveSpace(int fd, size_t length)
+{
+    struct stat before;
+    if (::fstat(fd, &before) != 0)
+        return errno;
+    if (length == 0)
+        return 0;
+    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(length));
+    if (error != 0) {
+        struct stat after;
+        if (::fstat(fd, &after) == 0 && after.st_size != before.st_size)
+            ::ftruncate(fd, before.st_size);
+    }
+    return error;
 }
 
 std::string FolderOf(const std::string& path)
@@ -592,6 +613,12 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A new temporary file, or -1 with errno set.
+int CreateTemporary(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 // The file that a save writes: the path itself, or the file its chain of
@@ -711,8 +738,8 @@ bool TConfig::SaveFailed(TSaveStatus status, const std::string& what, const std:
 // the target only once it is completely on disk. A full disk or a crash
 // while saving therefore never leaves a truncated settings or profile file.
 // The file keeps what it was: a read-only file is not replaced, a symbolic
-// link stays a link and its file gets the text, and where no temporary file
-// can be made the file is rewritten in place.
+// link stays a link and its file gets the text, and in a folder that takes
+// no new file the file is rewritten in place.
 bool TConfig::Save()
 {
     SaveStatus = TSaveStatus::Saved;
@@ -739,10 +766,22 @@ bool TConfig::Save()
         if (const int error = WriteDenied(target, old))
             return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, error);
 
-    const std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return RewriteInPlace(target, text);
+    std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
+    int fd = CreateTemporary(temp);
+    if (fd < 0 && errno == ENAMETOOLONG) {
+        // A name near the system's limit leaves no room for the suffix.
+        temp = FolderOf(target) + "/zrvk" + std::to_string(::getpid()) + ".tmp";
+        fd = CreateTemporary(temp);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        // Only a folder that refuses new files calls for writing the file
+        // where it is. Any other failure, a full disk say, ends the save
+        // with the file untouched.
+        if (exists && (error == EACCES || error == EPERM))
+            return RewriteInPlace(target, text);
+        return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, error);
+    }
 
     if (exists) {
         // A replaced file keeps its permissions and its owner. When the
@@ -768,14 +807,20 @@ bool TConfig::Save()
     return true;
 }
 
-// The plain create-or-truncate: no protection against a failure halfway,
-// but it needs nothing from the folder when the file exists.
+// Writes an existing file where it is. Every block the new text needs is
+// taken before a byte of the old text is overwritten, so a full disk fails
+// the save with the file as it was.
 bool TConfig::RewriteInPlace(const std::string& target, const std::string& text)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, errno);
-    if (const int error = WriteSyncClose(fd, text))
+    int error = ReserveSpace(fd, text.size());
+    if (error != 0)
+        ::close(fd);
+    else
+        error = WriteSyncClose(fd, text);
+    if (error != 0)
         return SaveFailed(TSaveStatus::WriteFailed, "Cannot write file", target, error);
     return true;
 }

@@ -4,27 +4,15 @@
 // so the cases that need an ordinary user run one in a child process.
 #include "SettingsTestSupport.h"
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <functional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 const std::string kOld = "<G>\r\n <a type=\"Integer\">\r\n  1\r\n </a>\r\n</G>\r\n";
 const std::string kNew = "<G>\r\n <a type=\"Integer\">\r\n  2\r\n </a>\r\n</G>\r\n";
-
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 struct stat StatOf(const fs::path& path)
 {
@@ -48,23 +36,6 @@ std::string TrySave(const std::string& fileName, const std::string& directory = 
 bool SaveNew(const std::string& fileName, const std::string& directory = "")
 {
     return TrySave(fileName, directory) == "saved";
-}
-
-// Runs `body` in a child process as an ordinary user (nobody when the tests
-// run as root) and returns its exit code; 100 when the user could not be
-// changed.
-int AsOrdinaryUser(const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (IsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class SaveTarget : public SettingsTest
@@ -204,10 +175,13 @@ TEST_F(SaveTarget, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace)
               }),
               0);
     EXPECT_EQ(ListFolder(), "ZRVKconfig.cfg;");
+}
 
-    // A name so long that no longer temporary name fits beside it: a profile
-    // of a long player name, new and saved again.
-    OpenFolderTo(fs::perms::owner_all);
+// A name so long that the usual temporary name does not fit beside it: a
+// profile of a long player name gets a short temporary name, and is replaced
+// whole like any other, new and saved again.
+TEST_F(SaveTarget, ANameTooLongForTheUsualTemporaryNameIsStillReplacedWhole)
+{
     const std::string name = std::string(255 - 9, 'n') + ".zrvkprof";
     ASSERT_TRUE(SaveNew(name, "Profiles\\"));
     const fs::path file = fs::path("Profiles") / name;
@@ -216,7 +190,7 @@ TEST_F(SaveTarget, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace)
     const ino_t profileInode = StatOf(file).st_ino;
     ASSERT_TRUE(SaveNew(name, "Profiles\\"));
     EXPECT_EQ(ReadFile(file), kNew);
-    EXPECT_EQ(StatOf(file).st_ino, profileInode);
+    EXPECT_NE(StatOf(file).st_ino, profileInode);
     EXPECT_EQ(ListFolder("Profiles"), name + ";");
 }
 

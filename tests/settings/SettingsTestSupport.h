@@ -7,11 +7,41 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+constexpr uid_t kNobody = 65534;
+
+inline bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Runs `body` in a child process as an ordinary user (nobody when the tests
+// run as root) and returns its exit code; 100 when the user could not be
+// changed.
+inline int AsOrdinaryUser(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (IsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Runs each test inside a fresh temporary folder, which is the working
 // folder the store resolves its paths against.
