@@ -846,6 +846,18 @@ std::string TConfig::NormalizeGroupName(const std::string& name)
     return trimmed.empty() ? std::string("Default") : trimmed;
 }
 
+bool TConfig::ReadsBack(const std::string& group, const std::string& value)
+{
+    TConfig saved("", "");
+    saved.WriteString(group, "Value", value);
+    TConfig loaded("", "");
+    if (!TConfigReader(saved.FormatText(), loaded).Read() || loaded.Groups.size() != 1 ||
+        loaded.Groups[0]->Name != group)
+        return false;
+    const auto* option = dynamic_cast<const TOptionString*>(loaded.FindOption(group, "Value"));
+    return option && option->Value == value;
+}
+
 TGroup* TConfig::FindGroup(const std::string& name) const
 {
     const std::string normalized = NormalizeGroupName(name);

@@ -175,6 +175,12 @@ public:
 
     // Trimmed of bytes 0..32 at both ends; empty becomes "Default".
     static std::string NormalizeGroupName(const std::string& name);
+    // A string option of this value in a group of this name comes back from
+    // a save and a load under the same group name with the same value. Not
+    // every name does: the text format decodes "%20" in names and the
+    // entities of "<" and ">" in values, trims values and normalises group
+    // names.
+    static bool ReadsBack(const std::string& group, const std::string& value);
     TGroup* FindGroup(const std::string& name) const;
     // Always a new group, even when one of the name exists.
     TGroup* AddGroup(const std::string& name);

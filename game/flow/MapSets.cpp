@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "LevelSetFile.h"
 #include "Paths.h"
+#include "Profile.h"
 #include "TextLayout.h"
 
 #include <filesystem>
@@ -106,6 +107,10 @@ void BuildMapSetList()
 void AddMapSets(const std::string& ext)
 {
     for (const std::string& name : FindFiles("Levels", ext)) {
+        // The player's progress in a set is found again by its name: a set
+        // whose name the profile would not give back is not offered.
+        if (!ProfileKeepsMapSetName(name))
+            continue;
         const size_t at = InsertionPoint(MapSets, name, [](const TMapSet& set) { return set.Name; });
         TMapSet set;
         set.Name = name;

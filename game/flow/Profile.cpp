@@ -27,6 +27,11 @@ int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t fallback)
 
 } // namespace
 
+bool ProfileKeepsMapSetName(const std::string& setName)
+{
+    return TConfig::ReadsBack(MapSetGroup(setName), setName);
+}
+
 TProfil::TProfil() = default;
 TProfil::~TProfil() = default;
 

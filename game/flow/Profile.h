@@ -35,5 +35,9 @@ public:
     void SetMapSet(int32_t index);
 };
 
+// The profile file gives back the set's name, and the name of its group of
+// progress, exactly as written.
+bool ProfileKeepsMapSetName(const std::string& setName);
+
 // The one profile object, created by the loading step and kept until exit.
 extern std::unique_ptr<TProfil> Profil;

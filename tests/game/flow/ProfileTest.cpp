@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -111,6 +112,49 @@ TEST_F(ProfileTest, ProgressSurvivesASaveAndALoadAndTheStoredSetIsSelected)
     EXPECT_EQ(again.GetMapSetFileName(), "");
     EXPECT_EQ(again.Experience, 3000000000LL);
     EXPECT_EQ(again.TechLevel, 9);
+}
+
+// Every set the list offers keeps the player's choice and progress through a
+// save and a load; a name the profile file would not give back as written is
+// not offered at all.
+TEST_F(ProfileTest, EveryListedSetIsSelectedAndKeepsItsProgressThroughTheFile)
+{
+    const struct {
+        const char* Name;
+        bool Listed;
+    } cases[] = {
+        {"plain", true},       {"two words", true},  {"100% sure", true}, {"R&D", true},
+        {"a%20b", false},      {"x&lt;y", false},    {"x&gt;y", false},   {"trailing ", false},
+        {" leading", false},
+    };
+    fs::create_directories(Folder.Path() / "Levels");
+    for (const auto& c : cases)
+        WriteFile(Folder.Path() / "Levels" / (std::string(c.Name) + ".zrvkmap"), "ZRVKLevel");
+    BuildMapSetList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool listed = std::any_of(MapSets.begin(), MapSets.end(),
+                                        [&](const TMapSet& set) { return set.Name == c.Name; });
+        EXPECT_EQ(listed, c.Listed);
+    }
+
+    for (int32_t i = 0; i < static_cast<int32_t>(MapSets.size()); ++i) {
+        SCOPED_TRACE(MapSets[static_cast<size_t>(i)].Name);
+        TProfil played;
+        played.Name = "Gil";
+        played.Load();
+        played.SetMapSet(i);
+        played.Experience = 1000 + i;
+        played.MaxLevel = 2 + i;
+        played.Save();
+
+        TProfil again;
+        again.Name = "Gil";
+        again.Load();
+        EXPECT_EQ(again.MapSetIndex, i);
+        EXPECT_EQ(again.Experience, 1000 + i);
+        EXPECT_EQ(again.MaxLevel, 2 + i);
+    }
 }
 
 TEST_F(ProfileTest, StoredMapSetSelection)
