@@ -5,6 +5,7 @@
 #include "Camera.h"
 #include "Captions.h"
 #include "ColorMath.h"
+#include "Cp1250.h"
 #include "NumericRules.h"
 #include "Globals.h"
 #include "InfoScreen.h"
@@ -13,7 +14,9 @@
 #include "LevelSetFile.h"
 #include "Map.h"
 #include "MapSets.h"
+#include "MessageBox.h"
 #include "MusicPlayer.h"
+#include "Paths.h"
 #include "Particle.h"
 #include "Player.h"
 #include "Profile.h"
@@ -23,8 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <string>
 
 TGra* Gra = nullptr;
@@ -48,6 +49,17 @@ const TTeamColour NeutralTeamColour{{0.25, 0.25, 0.25}, {0.75, 0.75, 0.75}};
 bool IsFreeGroundCell(const Tmapa* map, int32_t x, int32_t y)
 {
     return map->IsPassable(x, y, false, true, false, true);
+}
+
+// Names the set's file as it lies on disk, in the game's code page.
+void ReportUnreadableStage(const std::string& fileName, int32_t level)
+{
+    const std::string path = ResolvePath(fileName);
+    std::string shown;
+    if (!Utf8ToCp1250(path, shown))
+        shown = path;
+    ShowMessageBox("Error", "Level " + std::to_string(level) + " of the map set \"" + shown + "\" cannot be loaded.",
+                   TMsgButtons::Ok, TMsgIcon::Exclamation);
 }
 
 void ClearObjectLists(TGra& game)
@@ -92,7 +104,7 @@ TGra::~TGra()
     SaveAll();
 }
 
-void TGra::StartGame(Tmapa* map, const std::string& setFileName)
+bool TGra::StartGame(Tmapa* map, const std::string& setFileName)
 {
     Randomize();
     TankIdCounter = 0;
@@ -106,7 +118,10 @@ void TGra::StartGame(Tmapa* map, const std::string& setFileName)
     const TMapSet* set = MapSetAt(Profil ? Profil->MapSetIndex : 0);
     LevelCount = set ? set->LevelCount : 0;
 
-    LoadLevel(map, LevelPath(setFileName));
+    if (!LoadLevel(map, LevelPath(setFileName))) {
+        InfoScreen.reset();
+        return false;
+    }
 
     if (OggPlayer) {
         OggPlayer->StopAndClear();
@@ -116,9 +131,10 @@ void TGra::StartGame(Tmapa* map, const std::string& setFileName)
         OggPlayer->Play();
     }
     InMenu = false;
+    return true;
 }
 
-void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
+bool TGra::LoadLevel(Tmapa* map, const std::string& fileName)
 {
     TEtap& stage = *Stage;
     const bool generated = fileName.empty();
@@ -144,23 +160,16 @@ void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
     stage.Kills = 0;
 
     if (!generated) {
-        bool opened = true;
+        bool read = false;
         try {
-            LoadLevelFromSet(fileName, Level, map, this);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "Zarvok: stage %d of \"%s\" could not be read: %s\n", Level, fileName.c_str(),
-                         error.what());
-            opened = false;
+            read = LoadLevelFromSet(fileName, Level, map, this);
         } catch (...) {
-            std::fprintf(stderr, "Zarvok: stage %d of \"%s\" could not be read\n", Level, fileName.c_str());
-            opened = false;
+            // The set has gone since start-up: reported below like a stage
+            // missing from it.
         }
-        // A set that has gone since start-up plays like a stage missing
-        // from it: the lists empty, the map as it was, prepared again.
-        if (!opened) {
-            ClearObjectLists(*this);
-            if (map)
-                map->Prepare();
+        if (!read) {
+            ReportUnreadableStage(fileName, Level);
+            return false;
         }
     } else {
         map->Generate();
@@ -232,6 +241,7 @@ void TGra::LoadLevel(Tmapa* map, const std::string& fileName)
     ScoreInfo->Reset();
     ShowMessage("Level " + std::to_string(Level), 100);
     StageStartScore = Score;
+    return true;
 }
 
 void TGra::PickTeamColours()
@@ -408,7 +418,14 @@ void TGra::Update()
                 ++Level;
             InfoScreen = std::make_unique<TInfoScreen>(success ? isNextLevel : isRetryLevel);
             CommitStageResult();
-            LoadLevel(Map.get(), LevelPath(Profil ? Profil->GetMapSetFileName() : std::string()));
+            if (!LoadLevel(Map.get(), LevelPath(Profil ? Profil->GetMapSetFileName() : std::string()))) {
+                // The stage just played is committed; the game ends here,
+                // and its end adds nothing more.
+                InfoScreen.reset();
+                StageStartScore = Score;
+                Ended = true;
+                return;
+            }
             InMenu = true;
         } else {
             ShowMessage("CONGRATULATIONS!", 100);

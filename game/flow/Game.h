@@ -102,9 +102,12 @@ public:
     TGra();
     ~TGra();
 
-    // Start, stage loading and the world step.
-    void StartGame(Tmapa* map, const std::string& setFileName);
-    void LoadLevel(Tmapa* map, const std::string& fileName);
+    // Start, stage loading and the world step. A stage from a set that
+    // cannot be loaded (the file gone, cut short or holding no such stage) is
+    // reported in a message box and gives false; the game must then not go
+    // on, since such a stage would be won without a shot.
+    bool StartGame(Tmapa* map, const std::string& setFileName);
+    bool LoadLevel(Tmapa* map, const std::string& fileName);
     void PickTeamColours();
     void DeriveTeamColours();
     void UpdateWorld();

@@ -221,14 +221,15 @@ bool SeekLevel(std::istream& stream, int32_t n)
     }
 }
 
-void ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
+bool ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
 {
     Tmapa::ClearGameLists();
     if (!map)
-        return;
+        return false;
     // Without a running game the rules are read and dropped.
     TEtap scratch;
     TEtap& stage = game && game->Stage ? *game->Stage : scratch;
+    bool reachedCells = false;
     try {
         CheckTag(stream, LevelDataMarker, "Bad level header; the file is corrupted");
         std::string description;
@@ -275,6 +276,7 @@ void ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
         for (float& c : stage.Ambient)
             c = static_cast<float>(ReadFixed(stream));
         Skip(stream, kReservedStageBytes);
+        reachedCells = true;
 
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
@@ -348,13 +350,15 @@ void ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
         // A damaged stage plays with what could be read.
     }
     map->Prepare();
+    return reachedCells;
 }
 
-void LoadLevelFromSet(const std::string& fileName, int32_t n, Tmapa* map, TGra* game)
+bool LoadLevelFromSet(const std::string& fileName, int32_t n, Tmapa* map, TGra* game)
 {
     std::ifstream stream(ResolvePath(fileName), std::ios::binary);
     if (!stream)
         throw std::runtime_error("Cannot open the level-set file " + fileName);
-    SeekLevel(stream, n);
-    ReadLevel(map, game, stream);
+    const bool found = SeekLevel(stream, n);
+    const bool read = ReadLevel(map, game, stream);
+    return found && read;
 }

@@ -37,11 +37,15 @@ bool SeekLevel(std::istream& stream, int32_t n);
 
 // Reads the stage record at the stream's position. Errors end the reading
 // silently; what was read stays, and the map is prepared in every case.
-void ReadLevel(Tmapa* map, TGra* game, std::istream& stream);
+// True when the reading got as far as the stage's cells, so that its rules
+// and the size of its map are the stage's own: only such a stage can be
+// played.
+bool ReadLevel(Tmapa* map, TGra* game, std::istream& stream);
 
 // Opens the file (written the game's way, "Levels\name.zrvkmap"; matched
 // without regard to case), seeks stage n and reads it. A stage the file does
 // not hold leaves the map's cells, empties the world lists and keeps the
 // stage rules. A file that cannot be opened throws std::runtime_error before
-// anything changes.
-void LoadLevelFromSet(const std::string& fileName, int32_t n, Tmapa* map, TGra* game);
+// anything changes. True when the stage was found and read as far as
+// ReadLevel asks for.
+bool LoadLevelFromSet(const std::string& fileName, int32_t n, Tmapa* map, TGra* game);

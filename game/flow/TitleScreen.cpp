@@ -265,7 +265,13 @@ void TWinieta::StartNewGame()
 {
     Gra = new TGra();
     Gra->Map = std::make_unique<Tmapa>();
-    Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName());
+    if (!Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName())) {
+        // Its first stage could not be loaded: the game never began and the
+        // menu stays. Destructors of world objects must not find it.
+        TGra* game = Gra;
+        Gra = nullptr;
+        delete game;
+    }
 }
 
 void TWinieta::UpdateMainPage()

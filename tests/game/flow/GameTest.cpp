@@ -1,8 +1,11 @@
 // The running game as the main loop steps it: the caption between stages,
 // the briefing, the stage's end countdown, the move to the next stage, game
 // over and the end of the set; and the stages the random set generates.
+#include "../data/LevelSetWriter.h"
 #include "game/GameFlowFixture.h"
 #include "Item.h"
+#include "support/Files.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -303,27 +306,87 @@ TEST_F(GameTest, RandomStagesFollowTheirRules)
     }
 }
 
-TEST_F(GameTest, ALevelSetThatCannotBeOpenedPlaysLikeAStageMissingFromIt)
+// A set on disk whose first stage is won in its first tick of play, holding
+// only that stage.
+void WriteOneStageSet(const std::string& name)
 {
-    TGra& game = StartGameAt(1);
-    const int32_t width = game.Map->Width;
-    ASSERT_GT(game.Tanks.Count(), 0);
-    game.GameInfoScreen.reset();
-    game.Info.reset();
+    levelset::TStageRecord s;
+    s.Description = "One stage";
+    s.Width = 5;
+    s.Height = 5;
+    s.TeamColours = {{0.1, 0.4, 0.1}, {0.4, 0.1, 0.1}};
+    s.Cells.resize(25);
+    s.Cells[2 * 5 + 2].Object = moBase;
+    std::filesystem::create_directories("Levels");
+    WriteFile("Levels/" + name + ".zrvkmap", levelset::LevelSetBytes({s}));
+}
 
-    testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(game.LoadLevel(game.Map.get(), "Levels/gone since start-up.zrvkmap"));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("gone since start-up"), std::string::npos);
-    EXPECT_EQ(said.find('\n'), said.size() - 1);
+// A stage that cannot be loaded is never played, so nothing is credited for
+// it however often the player tries: the game does not start, a message
+// names the file, and the title screen stays with the profile as it was.
+TEST_F(GameTest, AGameWhoseStageCannotBeLoadedDoesNotStart)
+{
+    TTempFolder folder;
+    WriteOneStageSet("cut");
+    WriteFile("Levels/empty.zrvkmap", "ZRVKLevel");
+    const struct {
+        const char* Name;
+        const char* Set;
+        int32_t Listed;
+        int32_t Level;
+    } cases[] = {
+        {"a set deleted since the list was made", "gone", 5, 1},
+        {"a set cut short since", "cut", 5, 3},
+        {"a set with no stages", "empty", 0, 1},
+    };
+    Winieta = std::make_unique<TWinieta>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MapSets = {TMapSet{c.Set, "zrvkmap", c.Set, c.Listed, {}}, TMapSet{"", "", "[RANDOM LEVELS]", 999, {}}};
+        Profil->MapSetIndex = 0;
+        Profil->Experience = 70;
+        Profil->MaxLevel = c.Level;
+        Profil->StartingLevel = c.Level;
+        TRecordingMessageBoxes boxes;
+        for (int32_t i = 0; i < 5; ++i) {
+            Press(gaShoot);
+            Ticks(30);
+        }
+        EXPECT_EQ(Gra, nullptr);
+        EXPECT_FALSE(InfoScreen);
+        ASSERT_EQ(boxes.Boxes.size(), 5u);
+        EXPECT_NE(boxes.Boxes[0].Text.find("Levels/" + std::string(c.Set) + ".zrvkmap"), std::string::npos)
+            << boxes.Boxes[0].Text;
+        EXPECT_EQ(Profil->Experience, 70);
+        EXPECT_EQ(Profil->MaxLevel, c.Level);
+        EXPECT_EQ(Profil->StartingLevel, c.Level);
+    }
+}
 
-    EXPECT_EQ(game.Tanks.Count(), 0);
-    EXPECT_EQ(game.Items.Count(), 0);
-    EXPECT_EQ(game.Map->Width, width);
-    EXPECT_FALSE(game.Stage->Finished);
-    EXPECT_TRUE(game.GameInfoScreen);
-    ASSERT_TRUE(game.Info);
-    EXPECT_EQ(game.Info->Text, "Level 1");
+// The next stage has gone from the set while the player won the one before:
+// that win counts, once, and the game ends there with a message.
+TEST_F(GameTest, AGameWhoseNextStageCannotBeLoadedEndsAfterTheStageWon)
+{
+    TTempFolder folder;
+    WriteOneStageSet("cut");
+    MapSets = {TMapSet{"cut", "zrvkmap", "cut", 5, {}}};
+    Winieta = std::make_unique<TWinieta>();
+    TRecordingMessageBoxes boxes;
+    Press(gaShoot);
+    ASSERT_NE(Gra, nullptr);
+    TGra& game = *Gra;
+    SkipToPlay();
+    game.Score = 250;
+    for (int32_t tick = 0; tick < 300 && Gra; ++tick)
+        Tick();
+
+    EXPECT_EQ(Gra, nullptr);
+    EXPECT_FALSE(InfoScreen);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_NE(boxes.Boxes[0].Text.find("Levels/cut.zrvkmap"), std::string::npos) << boxes.Boxes[0].Text;
+    EXPECT_EQ(Profil->Experience, 250);
+    EXPECT_EQ(Profil->MaxLevel, 2);
+    EXPECT_EQ(Profil->StartingLevel, 2);
 }
 
 TEST_F(GameTest, TeamColourOfAnUnknownTeamIsNeutral)

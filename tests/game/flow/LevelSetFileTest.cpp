@@ -89,10 +89,10 @@ protected:
     LevelSetFileTest() : World({".....", ".....", "....."}) {}
 
     // Reads a stage record from bytes, as ReadLevel meets it after a seek.
-    void Read(const std::string& record)
+    bool Read(const std::string& record)
     {
         std::istringstream stream(record);
-        ReadLevel(&World.Map(), &World.Game(), stream);
+        return ReadLevel(&World.Map(), &World.Game(), stream);
     }
 
     void WriteSet(const std::string& bytes)
@@ -111,7 +111,7 @@ TEST_F(LevelSetFileTest, EveryFieldOfAStageReadsBack)
 {
     const TStageRecord s = DistinctStage();
     WriteSet(OneStageFile(s));
-    LoadLevelFromSet("LEVELS\\Set.zrvkmap", 1, &World.Map(), &World.Game());
+    EXPECT_TRUE(LoadLevelFromSet("LEVELS\\Set.zrvkmap", 1, &World.Map(), &World.Game()));
 
     const Tmapa& map = World.Map();
     const TEtap& stage = Stage();
@@ -363,7 +363,7 @@ TEST_F(LevelSetFileTest, AStageTheFileDoesNotHoldKeepsTheMapAndEmptiesTheLists)
     TCzolg* tank = CreateTank(2, 1, 0, 0, 0, false, &World.Map(), 0);
     ASSERT_NE(tank, nullptr);
     Stage().KillsNeeded = 77;
-    LoadLevelFromSet("Levels\\set.zrvkmap", 2, &World.Map(), &World.Game());
+    EXPECT_FALSE(LoadLevelFromSet("Levels\\set.zrvkmap", 2, &World.Map(), &World.Game()));
     EXPECT_EQ(World.Game().Tanks.Count(), 0);
     EXPECT_EQ(World.Map().Width, 5);
     EXPECT_EQ(Stage().KillsNeeded, 77);
@@ -398,19 +398,22 @@ TEST_F(LevelSetFileTest, TruncatedStagesKeepWhatWasRead)
         float Ambient;
         int32_t CellsRead;
         size_t Lights;
+        // Its rules and map size are its own: it can be played.
+        bool Playable;
     } cases[] = {
-        {"inside the description", 9 + 4 + 3, "before", 1, 0.9f, 0, 1},
-        {"inside the rules", 9 + 4 + 5 + 8 + 16 + 2 + 2, "after", 1, 0.9f, 0, 1},
-        {"inside the reserved bytes", cells - 10, "after", 3, 0.31f, 0, 1},
-        {"inside the fifth cell's kind", cells + 4 * cellBytes + 2, "after", 3, 0.31f, 4, 1},
-        {"before the tank count", cells + 12 * cellBytes, "after", 3, 0.31f, 12, 1},
-        {"inside the lights", full.size() - 10, "after", 3, 0.31f, 12, 1},
+        {"inside the description", 9 + 4 + 3, "before", 1, 0.9f, 0, 1, false},
+        {"inside the rules", 9 + 4 + 5 + 8 + 16 + 2 + 2, "after", 1, 0.9f, 0, 1, false},
+        {"inside the reserved bytes", cells - 10, "after", 3, 0.31f, 0, 1, false},
+        {"inside the fifth cell's kind", cells + 4 * cellBytes + 2, "after", 3, 0.31f, 4, 1, true},
+        {"before the tank count", cells + 12 * cellBytes, "after", 3, 0.31f, 12, 1, true},
+        {"inside the lights", full.size() - 10, "after", 3, 0.31f, 12, 1, true},
+        {"nowhere", full.size(), "after", 3, 0.31f, 12, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Read(Bytes(before));
+        ASSERT_TRUE(Read(Bytes(before)));
         ASSERT_EQ(Stage().Description, "before");
-        Read(full.substr(0, c.Length));
+        EXPECT_EQ(Read(full.substr(0, c.Length)), c.Playable);
         EXPECT_EQ(Stage().Description, c.Description);
         EXPECT_EQ(Stage().KillsNeeded, c.KillsNeeded);
         EXPECT_FLOAT_EQ(Stage().Ambient[0], c.Ambient);
