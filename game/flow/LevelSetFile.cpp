@@ -144,6 +144,46 @@ void ScanMarkers(std::istream& stream, OnMarker onMarker)
     }
 }
 
+// The free cells of a stage being read, kept up to date as its gunners are
+// placed. Asking this grid rather than the object lists keeps a stage of
+// thousands of gunners quick to load; only the gunners change it, since
+// the lists were emptied before the stage was read.
+class TFreeCells {
+public:
+    explicit TFreeCells(const Tmapa& map)
+        : Width(map.Width), Free(static_cast<size_t>(map.Width) * static_cast<size_t>(map.Height), 0)
+    {
+        for (int32_t y = 0; y < map.Height; ++y)
+            for (int32_t x = 0; x < map.Width; ++x)
+                if (map.IsFreeCell(x, y)) {
+                    Free[Index(x, y)] = 1;
+                    ++Count;
+                }
+    }
+
+    int32_t Count = 0;
+
+    bool IsFree(int32_t x, int32_t y) const { return Free[Index(x, y)] != 0; }
+
+    // A gunner now stands on the cell, which lies inside the map.
+    void Take(int32_t x, int32_t y)
+    {
+        if (Free[Index(x, y)] != 0) {
+            Free[Index(x, y)] = 0;
+            --Count;
+        }
+    }
+
+private:
+    size_t Index(int32_t x, int32_t y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x);
+    }
+
+    int32_t Width;
+    std::vector<uint8_t> Free;
+};
+
 } // namespace
 
 void ReadStreamString(std::istream& stream, std::string& s)
@@ -306,6 +346,7 @@ bool ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
         }
 
         const int32_t tanks = ReadCount(stream, kTankRecordBytes);
+        TFreeCells freeCells(*map);
         for (int32_t i = 0; i < tanks; ++i) {
             const int32_t x = ReadInt32(stream);
             const int32_t y = ReadInt32(stream);
@@ -316,9 +357,20 @@ bool ReadLevel(Tmapa* map, TGra* game, std::istream& stream)
             // is left out rather than created broken.
             if (weapon < 0 || weapon >= kWeaponCount || !map->Inside(x, y))
                 continue;
-            TCzolg* tank = CreateGunnerTankAtRandom(map);
+            // A gunner is made on a free cell, then moved to its own. Once
+            // no cell is free none will be, and the search, which would
+            // draw across the whole map for nothing, is not made.
+            if (freeCells.Count == 0)
+                continue;
+            int32_t freeX = -1;
+            int32_t freeY = -1;
+            map->FindFreeCell(freeX, freeY, [&](int32_t cx, int32_t cy) { return freeCells.IsFree(cx, cy); });
+            if (freeX < 0)
+                continue;
+            TCzolg* tank = CreateGunnerTank(freeX, freeY, map);
             if (!tank)
                 continue;
+            freeCells.Take(x, y);
             tank->X = x + 0.5;
             tank->Y = y + 0.5;
             tank->Team = team;

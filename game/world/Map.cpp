@@ -76,6 +76,11 @@ double Tmapa::GroundHeight(int32_t x, int32_t y) const
 
 void Tmapa::FindFreeCell(int32_t& x, int32_t& y) const
 {
+    FindFreeCell(x, y, [this](int32_t cx, int32_t cy) { return IsFreeCell(cx, cy); });
+}
+
+void Tmapa::FindFreeCell(int32_t& x, int32_t& y, const std::function<bool(int32_t, int32_t)>& isFree) const
+{
     x = -1;
     y = -1;
     // A map without inner cells has nothing to offer; drawing from it would
@@ -86,14 +91,21 @@ void Tmapa::FindFreeCell(int32_t& x, int32_t& y) const
     for (int32_t i = 0; i < tries; ++i) {
         const int32_t cx = 1 + Random(Width - 2);
         const int32_t cy = 1 + Random(Height - 2);
-        const TMapCell& c = Cell(cx, cy);
-        if (c.Kind == ckFloor && c.Occupied == 0 && c.Object == moNone && ItemAt(cx, cy) == nullptr &&
-            TankAt(cx, cy) == nullptr) {
+        if (isFree(cx, cy)) {
             x = cx;
             y = cy;
             return;
         }
     }
+}
+
+bool Tmapa::IsFreeCell(int32_t x, int32_t y) const
+{
+    if (x < 1 || y < 1 || x > Width - 2 || y > Height - 2)
+        return false;
+    const TMapCell& c = Cell(x, y);
+    return c.Kind == ckFloor && c.Occupied == 0 && c.Object == moNone && ItemAt(x, y) == nullptr &&
+           TankAt(x, y) == nullptr;
 }
 
 int32_t Tmapa::ThreatDirection(int32_t x, int32_t y, const TCzolg* tank) const

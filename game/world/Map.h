@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TCzolg;
@@ -113,7 +114,15 @@ public:
         return !(checkOccupied && c.Occupied != 0);
     }
     double GroundHeight(int32_t x, int32_t y) const;
+    // A random free inner cell (IsFreeCell), or (-1, -1) after Width x
+    // Height draws.
     void FindFreeCell(int32_t& x, int32_t& y) const;
+    // The same draws, with whether a drawn inner cell is free told by the
+    // caller, who may know it faster than the object lists do.
+    void FindFreeCell(int32_t& x, int32_t& y, const std::function<bool(int32_t, int32_t)>& isFree) const;
+    // An inner cell of floor, not occupied, holding no object, with no item
+    // lying and no living tank on it.
+    bool IsFreeCell(int32_t x, int32_t y) const;
     int32_t ThreatDirection(int32_t x, int32_t y, const TCzolg* tank) const;
     void Prepare();
     void CountBuildings();

@@ -33,11 +33,17 @@ public:
         gone.reset();
     }
 
-    // Deletes the last entry until the list is empty.
+    // Takes every entry out of the list, then frees them from the last. A
+    // destructor that walks the list finds none of the others, all of them
+    // going too, so a long list is not walked once per entry.
     void Clear()
     {
-        while (!Entries.empty())
-            Delete(Count() - 1);
+        while (!Entries.empty()) {
+            std::vector<std::unique_ptr<T>> gone = std::move(Entries);
+            Entries.clear();
+            while (!gone.empty())
+                gone.pop_back();
+        }
     }
 
     ~TObjectList() { Clear(); }

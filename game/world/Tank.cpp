@@ -544,6 +544,11 @@ TCzolg* CreateGunnerTankAtRandom(Tmapa* map)
         map->FindFreeCell(x, y);
     if (x < 0 || y < 0)
         return nullptr;
+    return CreateGunnerTank(x, y, map);
+}
+
+TCzolg* CreateGunnerTank(int32_t x, int32_t y, Tmapa* map)
+{
     const int32_t weapon = Random(4);
     TCzolg* tank = CreateTank(x, y, 0, weapon, 0, false, map, 0);
     if (!tank)

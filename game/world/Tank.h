@@ -183,6 +183,8 @@ public:
 TCzolg* CreateTank(int32_t x, int32_t y, int32_t level, int32_t weapon, int32_t kind, bool bossBoost, Tmapa* map,
                    int32_t team);
 TCzolg* CreateGunnerTankAtRandom(Tmapa* map);
+// The stationary gunner of CreateGunnerTankAtRandom on a cell already found.
+TCzolg* CreateGunnerTank(int32_t x, int32_t y, Tmapa* map);
 void CreatePlayerTank(int32_t x, int32_t y, Tmapa* map);
 TCzolg* TankAt(int32_t x, int32_t y);
 int32_t CountActiveTanks(bool excludePlayer);

@@ -517,6 +517,72 @@ TEST_F(LevelSetFileTest, TanksAndItemsTheWorldCannotHoldAreSkippedWithoutADraw)
     EXPECT_EQ(RandSeed, seed);
 }
 
+// A 7 x 7 stage of plain floor: 25 inner cells for gunners.
+TStageRecord FloorStage(const std::vector<levelset::TTankRecord>& tanks)
+{
+    TStageRecord s;
+    s.Width = 7;
+    s.Height = 7;
+    s.TeamColours = {{0.1, 0.4, 0.1}, {0.4, 0.1, 0.1}};
+    s.Cells.resize(49);
+    s.Tanks = tanks;
+    return s;
+}
+
+// While cells are free, each gunner is placed with exactly the draws of the
+// world's own search for a free cell, record after record.
+TEST_F(LevelSetFileTest, GunnersAreDrawnAsTheWorldsFreeCellSearchDraws)
+{
+    std::vector<levelset::TTankRecord> tanks;
+    for (int32_t i = 0; i < 60; ++i)
+        tanks.push_back(i % 3 == 0 ? levelset::TTankRecord{0, i % 7, 1, 4, 1}
+                                   : levelset::TTankRecord{1 + i % 5, 1 + i % 2, 1, 4, 1});
+    const uint32_t seed = RandSeed;
+    Read(Bytes(FloorStage(tanks)));
+    const uint32_t afterReading = RandSeed;
+    const int32_t made = World.Game().Tanks.Count();
+    ASSERT_EQ(made, 60) << "cells stay free: every record makes its gunner";
+
+    World.Game().Tanks.Clear();
+    RandSeed = seed;
+    for (const levelset::TTankRecord& record : tanks) {
+        TCzolg* tank = CreateGunnerTankAtRandom(&World.Map());
+        ASSERT_NE(tank, nullptr);
+        tank->X = record.X + 0.5;
+        tank->Y = record.Y + 0.5;
+    }
+    EXPECT_EQ(RandSeed, afterReading);
+}
+
+// Once no inner cell is free none will be: the records left are skipped
+// without a search across the map.
+TEST_F(LevelSetFileTest, OnceNoCellIsFreeTheRecordsLeftMakeNoDraw)
+{
+    // Three rounds over the inner cells: a record whose search missed the
+    // last free cells by chance leaves them to the next round.
+    std::vector<levelset::TTankRecord> filling;
+    for (int32_t round = 0; round < 3; ++round)
+        for (int32_t y = 1; y <= 5; ++y)
+            for (int32_t x = 1; x <= 5; ++x)
+                filling.push_back({x, y, 1, 4, 1});
+    std::vector<levelset::TTankRecord> more = filling;
+    for (int32_t i = 0; i < 40; ++i)
+        more.push_back({1 + i % 5, 3, 1, 4, 1});
+
+    RandSeed = 12345;
+    Read(Bytes(FloorStage(filling)));
+    for (int32_t y = 1; y <= 5; ++y)
+        for (int32_t x = 1; x <= 5; ++x)
+            ASSERT_NE(TankAt(x, y), nullptr) << "no inner cell is left free, " << x << "," << y;
+    const int32_t made = World.Game().Tanks.Count();
+    const uint32_t filled = RandSeed;
+
+    RandSeed = 12345;
+    Read(Bytes(FloorStage(more)));
+    EXPECT_EQ(World.Game().Tanks.Count(), made);
+    EXPECT_EQ(RandSeed, filled);
+}
+
 TEST_F(LevelSetFileTest, TechLevelsBelowZeroReadAsZero)
 {
     TStageRecord s = DistinctStage();
