@@ -165,7 +165,8 @@ public:
     // failure the previous file is still there, unchanged. A file the user
     // may not write is a failed save; a symbolic link stays a link and the
     // file it leads to gets the text; in a folder that takes no new file, a
-    // writable file is rewritten in place.
+    // writable file is rewritten in place, its room taken before a byte of
+    // it is overwritten.
     bool Save();
     TSaveStatus LastSaveStatus() const;
     // Why the last save failed, with the system's reason; empty after success.
