@@ -96,13 +96,15 @@ public:
         Gra = new TGra();
         Gra->Map = std::make_unique<Tmapa>();
         Gra->StartGame(Gra->Map.get(), Profil->GetMapSetFileName());
-        // A generated map keeps some values of the cells it is made over, so
-        // the stage is made again on a new map.
+        // A generated map keeps some values of the cells it is made over, and
+        // the generator reads stage rules the clock-seeded stage left, so the
+        // stage is made again on a new map with new rules, as a game's first.
         Gra->Tanks.Clear();
         Gra->Projectiles.Clear();
         Gra->Items.Clear();
         Gra->Particles.Clear();
         Gra->Map = std::make_unique<Tmapa>();
+        Gra->Stage = std::make_unique<TEtap>();
         RandSeed = seed;
         TankIdCounter = 0;
         Gra->LoadLevel(Gra->Map.get(), "");
