@@ -829,12 +829,11 @@ TEST_F(TGLFixture, BeamAndGroundPlaneExtents)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Each character is drawn from its own cell of the font atlas: every cell
-// here has a colour of its own, which the glyph's centre shows.
-TEST_F(TGLFixture, CharactersDrawTheirOwnGlyphCells)
+// A font atlas whose 8 x 16 cells of 8 x 8 texels each have a colour of
+// their own: red 8 + 16 * column, green 8 + 16 * row, blue 200. Cell rows
+// count from the top of the picture, which is the last row stored in the file.
+void LoadCellColouredFont()
 {
-    // 8 x 16 cells of 8 x 8 texels; cell rows count from the top of the
-    // picture, which is the last row stored in the file.
     TBytes atlas;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -843,6 +842,19 @@ TEST_F(TGLFixture, CharactersDrawTheirOwnGlyphCells)
         }
     WriteFile("Data/font.tga", Tga24(64, 128, atlas));
     LoadTexture(0, "font.tga", 1);
+}
+
+// The glyph cell whose colour the pixel shows, or -1 outside every glyph.
+int GlyphCellAt(const std::array<uint8_t, 3>& p)
+{
+    return p[2] == 200 ? (p[1] - 8) / 16 * 8 + (p[0] - 8) / 16 : -1;
+}
+
+// Each character is drawn from its own cell of the font atlas: every cell
+// here has a colour of its own, which the glyph's centre shows.
+TEST_F(TGLFixture, CharactersDrawTheirOwnGlyphCells)
+{
+    LoadCellColouredFont();
 
     const std::pair<char, int> cases[] = {
         {'<', 74}, {'>', 75}, {'A', 10}, {'q', 26}, {'Z', 35}, {'0', 0}, {'"', 73}, {'|', 76},
@@ -864,6 +876,32 @@ TEST_F(TGLFixture, CharactersDrawTheirOwnGlyphCells)
         const double x = kLeft + 2 * kGlyphSize * double(i);
         const auto p = ReadPixel(int(x * kSize / 640), int(kY * kSize / 480));
         EXPECT_EQ(p[2], 200) << "not inside a glyph";
-        EXPECT_EQ((p[1] - 8) / 16 * 8 + (p[0] - 8) / 16, cases[i].second);
+        EXPECT_EQ(GlyphCellAt(p), cases[i].second);
     }
+}
+
+// A text draws as its glyphs drawn one by one, each switching texturing off
+// after itself: texture generation that the caller left on reaches the
+// first glyph only, and nothing of texturing stays on afterwards.
+TEST_F(TGLFixture, TextDrawsAsItsGlyphsOneByOne)
+{
+    LoadCellColouredFont();
+    SetupFrame();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Begin2D(640, 480);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    constexpr double kLeft = 100, kY = 240, kGlyphSize = 40;
+    PrintText("ABC", 0, kLeft, kY, kGlyphSize);
+    for (const GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
+        EXPECT_FALSE(glIsEnabled(cap)) << cap;
+    End2D();
+
+    auto cellAt = [&](int i) {
+        return GlyphCellAt(ReadPixel(int((kLeft + 2 * kGlyphSize * i) * kSize / 640), int(kY * kSize / 480)));
+    };
+    EXPECT_NE(cellAt(0), 10) << "the first glyph ignored the generated coordinates";
+    EXPECT_EQ(cellAt(1), 11);
+    EXPECT_EQ(cellAt(2), 12);
 }
