@@ -5,14 +5,18 @@
 #include "GameWindow.h"
 #include "Globals.h"
 #include "KeyBindings.h"
+#include "LoadingPrefetch.h"
+#include "Models.h"
 #include "Paths.h"
 #include "SoundEffects.h"
 #include "MusicPlayer.h"
 #include "SettingsStore.h"
+#include "Textures.h"
 
 #include <GL/gl.h>
 
 #include <cfenv>
+#include <malloc.h>
 #include <chrono>
 #include <thread>
 
@@ -131,6 +135,31 @@ int TfrmCzolgi::Run()
 
 void TfrmCzolgi::Close() { PostQuitMessage(); }
 
+namespace {
+
+// The textures and models of the loading step, read while the splash opens
+// and the GL context is made; installed for the loaders while it lives.
+class TLoadingReadAhead {
+public:
+    TLoadingReadAhead()
+    {
+        std::vector<std::string> pictures, models;
+        for (const TTextureFile& file : TextureFiles)
+            pictures.push_back(std::string("Data\\") + file.FileName);
+        for (const int i : ModelLoadOrder)
+            models.push_back(ModelFiles[i].FileName);
+        FPrefetch = std::make_unique<TLoadingPrefetch>(std::move(pictures), std::move(models), kModelScale);
+        LoadingPrefetch = FPrefetch.get();
+    }
+
+    ~TLoadingReadAhead() { LoadingPrefetch = nullptr; }
+
+private:
+    std::unique_ptr<TLoadingPrefetch> FPrefetch;
+};
+
+} // namespace
+
 int RunGame(const TStartUpHooks& startUp)
 {
     // Division by zero and invalid operations give infinities and NaN for
@@ -140,9 +169,17 @@ int RunGame(const TStartUpHooks& startUp)
         TfrmCzolgi form;
         frmCzolgi = &form;
         form.FormCreate();
-        if (startUp.ShowSplash)
-            startUp.ShowSplash();
-        form.Loading();
+        {
+            // From here on the files lie in the working folder.
+            const TLoadingReadAhead readAhead;
+            if (startUp.ShowSplash)
+                startUp.ShowSplash();
+            form.Loading();
+        }
+        // The pictures and models now live in the GL driver; the memory
+        // their files were read and decoded in goes back to the system
+        // instead of staying with the game as free heap.
+        malloc_trim(0);
         if (QuitRequested) {
             frmCzolgi = nullptr;
             return 1;

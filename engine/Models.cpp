@@ -1,12 +1,14 @@
 #include "Models.h"
 
 #include "Display.h"
+#include "LoadingPrefetch.h"
 #include "Textures.h"
 
 #include <GL/glu.h>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 const TModelFile ModelFiles[kModelCount] = {
     {"Data\\cz1.obj", 4},      {"Data\\cz2.obj", 8},     {"Data\\cz3.obj", 9},     {"Data\\cz4.obj", 11},
@@ -61,9 +63,9 @@ const TTankParts TankParts[kTankModelCount] = {
      true},
 };
 
-namespace {
+const int ModelLoadOrder[kModelCount] = {0, 1, 2, 5, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13};
 
-constexpr double kModelScale = 0.5;
+namespace {
 
 GLuint Compile(const std::function<void()>& content)
 {
@@ -156,9 +158,21 @@ void LoadModelFiles()
     Models.clear();
     Models.resize(kModelCount);
     // The order decides which missing file is reported first.
-    for (const int i : {0, 1, 2, 5, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13}) {
-        Models[i].Model = std::make_unique<TOBJModel>();
-        Models[i].Model->LoadFromFile(ModelFiles[i].FileName, kModelScale);
+    for (const int i : ModelLoadOrder) {
+        const char* fileName = ModelFiles[i].FileName;
+        std::optional<TModelRead> ahead;
+        if (LoadingPrefetch)
+            ahead = LoadingPrefetch->TakeModel(fileName);
+        bool read = false;
+        if (ahead) {
+            Models[i].Model = std::move(ahead->Model);
+            read = ahead->Ok;
+        } else {
+            Models[i].Model = std::make_unique<TOBJModel>();
+            read = Models[i].Model->ReadFile(fileName, kModelScale);
+        }
+        if (!read)
+            ReportUnreadableModel(fileName);
         Models[i].Texture = ModelFiles[i].Texture;
     }
 }

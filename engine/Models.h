@@ -27,7 +27,11 @@ struct TModelFile {
     uint8_t Texture;
 };
 // Model files by index, each loaded at scale 0.5.
+constexpr double kModelScale = 0.5;
 extern const TModelFile ModelFiles[kModelCount];
+// The order LoadModels reads them in, which decides the file reported when
+// more than one cannot be read.
+extern const int ModelLoadOrder[kModelCount];
 
 // The named groups of a tank model file that make up each of its lists.
 using TGroupNames = std::vector<const char*>;

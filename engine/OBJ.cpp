@@ -3,11 +3,9 @@
 #include "NumericRules.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "WholeFile.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -15,12 +13,12 @@ namespace {
 
 // The models were exported on machines with either decimal separator; one
 // file is written throughout with one of them, the first number tells which.
-char DecimalSeparator = '.';
+thread_local char DecimalSeparator = '.';
 
 double PlainParseFloat(const std::string& s);
 
 using TParseFloat = double (*)(const std::string&);
-TParseFloat ParseFloat = ParseFloatAutoSeparator;
+thread_local TParseFloat ParseFloat = ParseFloatAutoSeparator;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -243,23 +241,22 @@ bool TOBJModel::LoadFromText(const std::string& text, double scale)
     return true;
 }
 
+bool TOBJModel::ReadFile(const std::string& fileName, double scale)
+{
+    // A number that cannot be read makes the model as unusable as a missing
+    // file.
+    std::string text;
+    return ReadWholeFile(ResolvePath(fileName), text) && LoadFromText(text, scale);
+}
+
+void ReportUnreadableModel(const std::string& fileName)
+{
+    ShowMessageBox("ERROR", "Nie wczytano obiektu! " + fileName, TMsgButtons::Ok, TMsgIcon::Stop);
+    Halt(1);
+}
+
 void TOBJModel::LoadFromFile(const std::string& fileName, double scale)
 {
-    const std::string path = ResolvePath(fileName);
-    std::error_code ec;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(path, ec))
-        file.open(path, std::ios::binary);
-    std::string text;
-    bool ok = file.is_open();
-    if (ok) {
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        ok = !file.bad();
-    }
-    // A number that cannot be read makes the model as unusable as a missing
-    // file: the same message, the same end.
-    if (!ok || !LoadFromText(text, scale)) {
-        ShowMessageBox("ERROR", "Nie wczytano obiektu! " + fileName, TMsgButtons::Ok, TMsgIcon::Stop);
-        Halt(1);
-    }
+    if (!ReadFile(fileName, scale))
+        ReportUnreadableModel(fileName);
 }

@@ -34,10 +34,18 @@ public:
     // shows "Nie wczytano obiektu! " + FileName and ends the program (Halt).
     void LoadFromFile(const std::string& fileName, double scale);
 
+    // The same without a word: false when the file cannot be read or a
+    // number in it cannot be converted. Safe on any thread: each thread
+    // keeps its own decimal separator.
+    bool ReadFile(const std::string& fileName, double scale);
+
     // The same on the file's text; false when a number in it cannot be
     // converted (the model keeps what was read before that line).
     bool LoadFromText(const std::string& text, double scale);
 };
+
+// The message and the end of the program for a model file that cannot be read.
+void ReportUnreadableModel(const std::string& fileName);
 
 // Token := S up to its first Delim (all of S when there is none); S loses the
 // token, the Delim and every further Delim at its new start.

@@ -3,10 +3,9 @@
 #include "MessageBox.h"
 #include "Paths.h"
 
+#include "WholeFile.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 
 namespace {
@@ -150,23 +149,27 @@ bool DecodeTGA(std::span<const uint8_t> bytes, TGAImage& image, TTGAError& error
     }
 }
 
-bool ReadTGAFile(TGAImage& image, const std::string& fileName)
+TTGARead ReadTGAData(const std::string& fileName)
 {
-    image = TGAImage{};
-    const std::string path = ResolvePath(fileName);
-    std::error_code ec;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(path, ec))
-        file.open(path, std::ios::binary);
-    if (!file.is_open()) {
-        ShowMessageBox("ERROR", "Could not open texture file! " + fileName, TMsgButtons::Ok, TMsgIcon::Stop);
+    TTGARead read;
+    std::string bytes;
+    if (!ReadWholeFile(ResolvePath(fileName), bytes)) {
+        read.Error = {"Could not open texture file! " + fileName, "ERROR"};
+        return read;
+    }
+    read.Ok = DecodeTGA({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, read.Image, read.Error);
+    return read;
+}
+
+bool AcceptTGARead(TTGARead&& read, TGAImage& image)
+{
+    if (!read.Ok) {
+        image = TGAImage{};
+        ShowMessageBox(read.Error.Caption, read.Error.Text, TMsgButtons::Ok, TMsgIcon::Stop);
         return false;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    TTGAError error;
-    if (!DecodeTGA(bytes, image, error)) {
-        ShowMessageBox(error.Caption, error.Text, TMsgButtons::Ok, TMsgIcon::Stop);
-        return false;
-    }
+    image = std::move(read.Image);
     return true;
 }
+
+bool ReadTGAFile(TGAImage& image, const std::string& fileName) { return AcceptTGARead(ReadTGAData(fileName), image); }

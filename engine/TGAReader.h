@@ -34,6 +34,18 @@ struct TTGAError {
 // Error holds the message the loader shows.
 bool DecodeTGA(std::span<const uint8_t> bytes, TGAImage& image, TTGAError& error);
 
-// Reads a game file ("Data\font.tga"), showing the decoder's message box on
-// failure; True when Image holds a decoded picture.
+// A game file ("Data\font.tga") read and decoded, with the message that
+// refuses it when it cannot be; shows nothing, so it may run on any thread.
+struct TTGARead {
+    bool Ok = false;
+    TGAImage Image;
+    TTGAError Error;
+};
+TTGARead ReadTGAData(const std::string& fileName);
+
+// Takes the picture of a read, or shows its message box; True when Image
+// holds a decoded picture.
+bool AcceptTGARead(TTGARead&& read, TGAImage& image);
+
+// ReadTGAData and AcceptTGARead in one.
 bool ReadTGAFile(TGAImage& image, const std::string& fileName);

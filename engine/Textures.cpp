@@ -2,9 +2,12 @@
 
 #include "NumericRules.h"
 #include "Globals.h"
+#include "LoadingPrefetch.h"
 #include "MessageBox.h"
 
 #include <GL/glu.h>
+
+#include <optional>
 
 static_assert(kTGAFormatRGB == GL_RGB && kTGAFormatRGBA == GL_RGBA);
 
@@ -31,8 +34,12 @@ void BindSlot(int slot) { glBindTexture(GL_TEXTURE_2D, SlotName(slot)); }
 
 void LoadTexture(int slot, const std::string& fileName, int kind)
 {
+    const std::string path = "Data\\" + fileName;
+    std::optional<TTGARead> ahead;
+    if (LoadingPrefetch)
+        ahead = LoadingPrefetch->TakePicture(path);
     TGAImage image;
-    if (!ReadTGAFile(image, "Data\\" + fileName))
+    if (!AcceptTGARead(ahead ? std::move(*ahead) : ReadTGAData(path), image))
         Halt(1);
 
     BindSlot(slot);

@@ -3,6 +3,7 @@
 #include "Display.h"
 #include "GameWindow.h"
 #include "Globals.h"
+#include "LoadingPrefetch.h"
 #include "DrawingHelpers.h"
 #include "Models.h"
 #include "SdlPlatform.h"
@@ -114,6 +115,28 @@ struct TGLFixture : ::testing::Test {
     }
 };
 
+// The game's files read ahead, as the program does during its loading step,
+// for as long as it lives; or nothing, and the loaders read each file.
+class TGameReadAhead {
+public:
+    explicit TGameReadAhead(bool on)
+    {
+        if (!on)
+            return;
+        std::vector<std::string> pictures, models;
+        for (const TTextureFile& file : TextureFiles)
+            pictures.push_back(std::string("Data\\") + file.FileName);
+        for (const int i : ModelLoadOrder)
+            models.push_back(ModelFiles[i].FileName);
+        FPrefetch = std::make_unique<TLoadingPrefetch>(pictures, models, kModelScale);
+        LoadingPrefetch = FPrefetch.get();
+    }
+    ~TGameReadAhead() { LoadingPrefetch = nullptr; }
+
+private:
+    std::unique_ptr<TLoadingPrefetch> FPrefetch;
+};
+
 } // namespace
 
 TEST_F(TGLFixture, PackedRowsOfA24BitTextureUploadIntact)
@@ -193,9 +216,14 @@ TEST_F(TGLFixture, TheFirstUnreadableModelInLoadOrderIsReported)
 {
     // The tower is loaded before tank models 3 and 4.
     WriteModelFiles({"wieza.obj", "cz4.obj"});
-    EXPECT_THROW(LoadModels(), EHalt);
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, "Nie wczytano obiektu! Data\\wieza.obj");
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
+        boxes.Boxes.clear();
+        const TGameReadAhead files(readAhead);
+        EXPECT_THROW(LoadModels(), EHalt);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(boxes.Boxes[0].Text, "Nie wczytano obiektu! Data\\wieza.obj");
+    }
 }
 
 TEST_F(TGLFixture, GroupsAreFoundWhateverTheirLetterCase)
@@ -465,6 +493,9 @@ TEST_F(TGLFixture, EveryTextureSlotHoldsItsFileAndKind)
     const auto colourOf = [](int i) { return TBytes{uint8_t(4 + 8 * i), uint8_t(251 - 8 * i), 77}; };
     for (int i = 0; i < kTextureSlotCount; ++i)
         WriteFile(std::string("Data/") + slots[i].File, Tga24(1, 1, colourOf(i)));
+    for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
+    const TGameReadAhead files(readAhead);
     int steps = 0;
     OnLoadingProgress = [&steps] { ++steps; };
 
@@ -484,6 +515,26 @@ TEST_F(TGLFixture, EveryTextureSlotHoldsItsFileAndKind)
         EXPECT_EQ(minFilter, slots[slot].Kind == 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         EXPECT_EQ(magFilter, GL_LINEAR);
     }
+    }
+}
+
+// A file read ahead that cannot be used is reported when loading reaches
+// it, and only the first such file in slot order: the gauge has moved for
+// every slot before it and for none after.
+TEST_F(TGLFixture, AFileReadAheadIsReportedInItsTurn)
+{
+    for (int slot = 0; slot < kTextureSlotCount; ++slot)
+        WriteFile(std::string("Data/") + TextureFiles[slot].FileName, Tga24(1, 1, White(1)));
+    std::filesystem::remove(std::string("Data/") + TextureFiles[5].FileName);
+    WriteFile(std::string("Data/") + TextureFiles[9].FileName, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0, 0});
+    int steps = 0;
+    OnLoadingProgress = [&steps] { ++steps; };
+
+    const TGameReadAhead files(true);
+    EXPECT_THROW(LoadTextures(), EHalt);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, std::string("Could not open texture file! Data\\") + TextureFiles[5].FileName);
+    EXPECT_EQ(steps, 5);
 }
 
 // Each model file with its texture slot, each object list drawing its own
