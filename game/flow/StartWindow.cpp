@@ -22,10 +22,12 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 constexpr int kGaugeSteps = 55;
+constexpr std::chrono::milliseconds kGaugeFrame{15};
 constexpr int kSplashHeight = 75;
 constexpr int kChooserHeight = 178;
 constexpr size_t kMaxNameLength = 64;
@@ -226,8 +228,21 @@ void TFormStart::FormShow()
 
 void TFormStart::AdvanceGauge()
 {
-    progres->setValue(std::min(progres->value() + 1, kGaugeSteps));
-    repaint();
+    // Loading moves the gauge far more often than a screen shows frames, and
+    // every painting held loading up: it is painted at most once a frame, and
+    // always when it is full. In between it takes its value without
+    // repainting itself, as it would at once on every visible change.
+    const int value = std::min(progres->value() + 1, kGaugeSteps);
+    const auto now = std::chrono::steady_clock::now();
+    const bool paint = value == kGaugeSteps || !FGaugePainted || now - FGaugePaintedAt >= kGaugeFrame;
+    progres->setUpdatesEnabled(false);
+    progres->setValue(value);
+    progres->setUpdatesEnabled(true);
+    if (!paint)
+        return;
+    FGaugePainted = true;
+    FGaugePaintedAt = now;
+    progres->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -25,7 +26,8 @@ public:
     // settings remember the last profile and it selects one.
     void WyborProfilu();
     void WypelnijListeProfili();
-    // One step of the loading gauge, painted at once.
+    // One step of the loading gauge; painted at once unless it was painted
+    // less than a screen frame ago, and always when it is full.
     void AdvanceGauge();
     // Shows the chooser and runs its own event loop until the form closes,
     // or until QuitPending reports that the program is asked to end.
@@ -69,6 +71,8 @@ private:
     void FormShow();
     void SelectPosition(int position);
     bool FClosed = false;
+    bool FGaugePainted = false;
+    std::chrono::steady_clock::time_point FGaugePaintedAt;
 };
 
 // A name the chooser accepts for a new profile: trimmed of blanks and

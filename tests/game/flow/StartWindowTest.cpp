@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -301,4 +302,34 @@ TEST_F(TStartWindowFixture, RightAlignedLabelsGrowToTheLeftAndStayClearOfTheirNe
     ASSERT_EQ(rightEdges.size(), 6u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(rightEdges[i], rightEdges[i + 3]);
+}
+
+// The gauge moves one step per loaded file and stops at its maximum; however
+// often loading skips painting it, the player sees it full at the end.
+TEST_F(TStartWindowFixture, TheGaugeEndsPaintedFull)
+{
+    struct TPaintedValues : QObject {
+        QProgressBar* Gauge = nullptr;
+        std::vector<int> Values;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == Gauge && event->type() == QEvent::Paint)
+                Values.push_back(Gauge->value());
+            return false;
+        }
+    } painted;
+    form = std::make_unique<TFormStart>();
+    form->show();
+    painted.Gauge = form->progres;
+    form->progres->installEventFilter(&painted);
+    painted.Values.clear();
+
+    for (int step = 1; step <= 55; ++step) {
+        form->AdvanceGauge();
+        ASSERT_EQ(form->progres->value(), step);
+    }
+    ASSERT_FALSE(painted.Values.empty());
+    EXPECT_EQ(painted.Values.back(), 55);
+    form->AdvanceGauge();
+    EXPECT_EQ(form->progres->value(), 55);
 }
