@@ -52,13 +52,17 @@ void LoadTexture(int slot, const std::string& fileName, int kind)
     // any width that is not a multiple of 4 would be read past each row.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = image.Format;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.Width, image.Height, 0, format,
-                 GL_UNSIGNED_BYTE, image.Data.data());
+    // The mipmap chain begins with the picture itself as level 0, so level 0
+    // on its own is uploaded only when the chain cannot be built: uploading
+    // it first as well cost loading as much again as the whole chain.
     if (gluBuild2DMipmaps(GL_TEXTURE_2D, image.Bpp / 8, image.Width, image.Height, format, GL_UNSIGNED_BYTE,
-                          image.Data.data()) != 0)
+                          image.Data.data()) != 0) {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.Width, image.Height, 0, format,
+                     GL_UNSIGNED_BYTE, image.Data.data());
         ShowMessageBox("ERROR", "Mipmap can't be created", TMsgButtons::Ok, TMsgIcon::Exclamation);
-    else
+    } else {
         AdvanceLoadingProgress();
+    }
 }
 
 void LoadTextures()
