@@ -1,8 +1,9 @@
 #include "WavFile.h"
 
+#include "WholeFile.h"
+
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -116,13 +117,12 @@ TSoundError ParseWav(const uint8_t* data, size_t size, TWavData& out)
 
 TSoundError LoadWavFile(const std::string& path, TWavData& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!std::ifstream(path, std::ios::binary))
         return TSoundError::FileNotFound;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
         return TSoundError::FileBad;
-    return ParseWav(bytes.data(), bytes.size(), out);
+    return ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
 }
 
 void DownmixToMono(TWavData& wav)
