@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -286,7 +287,9 @@ struct TOpenALSound::TImpl
             Device = alcOpenDevice(nullptr);
             if (Device == nullptr)
                 return false;
-            const ALCint attributes[] = {ALC_FREQUENCY, mixRate, 0};
+            // The game has no effect slots: voices without auxiliary sends
+            // take less memory.
+            const ALCint attributes[] = {ALC_FREQUENCY, mixRate, ALC_MAX_AUXILIARY_SENDS, 0, 0};
             Context = alcCreateContext(Device, attributes);
             return Context != nullptr;
         }
@@ -302,7 +305,7 @@ struct TOpenALSound::TImpl
             return false;
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                      ALC_FREQUENCY, mixRate, ALC_HRTF_SOFT, ALC_FALSE,
-                                     ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+                                     ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
         Context = alcCreateContext(Device, attributes);
         return Context != nullptr;
     }
