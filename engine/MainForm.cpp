@@ -135,30 +135,18 @@ int TfrmCzolgi::Run()
 
 void TfrmCzolgi::Close() { PostQuitMessage(); }
 
-namespace {
+TLoadingReadAhead::TLoadingReadAhead()
+{
+    std::vector<std::string> pictures, models;
+    for (const TTextureFile& file : TextureFiles)
+        pictures.push_back(std::string("Data\\") + file.FileName);
+    for (const int i : ModelLoadOrder)
+        models.push_back(ModelFiles[i].FileName);
+    FPrefetch = std::make_unique<TLoadingPrefetch>(std::move(pictures), std::move(models), kModelScale);
+    LoadingPrefetch = FPrefetch.get();
+}
 
-// The textures and models of the loading step, read while the splash opens
-// and the GL context is made; installed for the loaders while it lives.
-class TLoadingReadAhead {
-public:
-    TLoadingReadAhead()
-    {
-        std::vector<std::string> pictures, models;
-        for (const TTextureFile& file : TextureFiles)
-            pictures.push_back(std::string("Data\\") + file.FileName);
-        for (const int i : ModelLoadOrder)
-            models.push_back(ModelFiles[i].FileName);
-        FPrefetch = std::make_unique<TLoadingPrefetch>(std::move(pictures), std::move(models), kModelScale);
-        LoadingPrefetch = FPrefetch.get();
-    }
-
-    ~TLoadingReadAhead() { LoadingPrefetch = nullptr; }
-
-private:
-    std::unique_ptr<TLoadingPrefetch> FPrefetch;
-};
-
-} // namespace
+TLoadingReadAhead::~TLoadingReadAhead() { LoadingPrefetch = nullptr; }
 
 int RunGame(const TStartUpHooks& startUp)
 {

@@ -62,3 +62,18 @@ struct TStartUpHooks {
 
 // The program entry: returns the process's exit code.
 int RunGame(const TStartUpHooks& startUp = {});
+
+class TLoadingPrefetch;
+
+// The textures and models of the loading step read ahead (LoadingPrefetch.h)
+// from the moment it is made; installed for the loaders while it lives.
+class TLoadingReadAhead {
+public:
+    TLoadingReadAhead();
+    ~TLoadingReadAhead();
+    TLoadingReadAhead(const TLoadingReadAhead&) = delete;
+    TLoadingReadAhead& operator=(const TLoadingReadAhead&) = delete;
+
+private:
+    std::unique_ptr<TLoadingPrefetch> FPrefetch;
+};

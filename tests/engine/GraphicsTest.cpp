@@ -3,7 +3,7 @@
 #include "Display.h"
 #include "GameWindow.h"
 #include "Globals.h"
-#include "LoadingPrefetch.h"
+#include "MainForm.h"
 #include "DrawingHelpers.h"
 #include "Models.h"
 #include "SdlPlatform.h"
@@ -23,6 +23,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,26 +116,15 @@ struct TGLFixture : ::testing::Test {
     }
 };
 
-// The game's files read ahead, as the program does during its loading step,
-// for as long as it lives; or nothing, and the loaders read each file.
-class TGameReadAhead {
-public:
+// The game's files read ahead as the program reads them during its loading
+// step, or each read by its loader when it reaches it.
+struct TGameReadAhead {
     explicit TGameReadAhead(bool on)
     {
-        if (!on)
-            return;
-        std::vector<std::string> pictures, models;
-        for (const TTextureFile& file : TextureFiles)
-            pictures.push_back(std::string("Data\\") + file.FileName);
-        for (const int i : ModelLoadOrder)
-            models.push_back(ModelFiles[i].FileName);
-        FPrefetch = std::make_unique<TLoadingPrefetch>(pictures, models, kModelScale);
-        LoadingPrefetch = FPrefetch.get();
+        if (on)
+            Files.emplace();
     }
-    ~TGameReadAhead() { LoadingPrefetch = nullptr; }
-
-private:
-    std::unique_ptr<TLoadingPrefetch> FPrefetch;
+    std::optional<TLoadingReadAhead> Files;
 };
 
 } // namespace
