@@ -13,6 +13,7 @@
 #include "SettingsStore.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <fcntl.h>
@@ -62,9 +63,27 @@ fs::path MakePlayerFolder(const fs::path& gameDir, const fs::path& where)
     return saved ? where / "Czolgi" : fs::path();
 }
 
-// The game window (the start window is smaller) once it is on screen and
+// The process that made a window, as the window says; 0 when it does not.
+pid_t WindowPid(Display* display, Window window)
+{
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 32 && items == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The game's window (its start window is smaller) once it is on screen and
 // shows a picture.
-bool TitleShown(Display* display)
+bool TitleShown(Display* display, pid_t game)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -75,15 +94,7 @@ bool TitleShown(Display* display)
     for (unsigned i = 0; i < count && !shown; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable || a.width < 320 ||
-            a.height < 240)
-            continue;
-        // The caption is stored as UTF-8, which XFetchName does not give.
-        XTextProperty name{};
-        const bool ours = XGetWMName(display, children[i], &name) && name.value &&
-                          std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Zarvok";
-        if (name.value)
-            XFree(name.value);
-        if (!ours)
+            a.height < 240 || WindowPid(display, children[i]) != game)
             continue;
         XImage* image = XGetImage(display, children[i], 0, 0, a.width, a.height, AllPlanes, ZPixmap);
         if (!image)
@@ -133,7 +144,7 @@ TRun RunOnce(Display* display, const fs::path& program)
         ::_exit(127);
     }
     while (TClock::now() - start < kGiveUp) {
-        if (TitleShown(display)) {
+        if (TitleShown(display, pid)) {
             run.TitleSeconds = std::chrono::duration<double>(TClock::now() - start).count();
             break;
         }
