@@ -8,6 +8,7 @@
 #include "Game.h"
 #include "GameWindow.h"
 #include "Globals.h"
+#include "MainForm.h"
 #include "Map.h"
 #include "Models.h"
 #include "SoundEffects.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -143,6 +145,9 @@ int main()
 
     std::filesystem::current_path(ZARVOK_GAME_DIR);
     Config = std::make_unique<TConfig>("bench-unused.cfg", "");
+    // As in the game, the files are read ahead while the window and its GL
+    // context open; the figures are what loading still waits for after that.
+    std::optional<TLoadingReadAhead> readAhead(std::in_place);
     TGameWindow window;
     if (window.Create("Zarvok loading benchmark", 320, 240, nullptr) != TWindowFailure::None) {
         std::fprintf(stderr, "no GL context (run under xvfb-run)\n");
@@ -160,6 +165,7 @@ int main()
     start = TClock::now();
     InitSound();
     const double sound = SecondsSince(start);
+    readAhead.reset();
 
     std::printf("textures (32):        %.3f s\n", textures);
     std::printf("models (14) + lists:  %.3f s\n", models);
