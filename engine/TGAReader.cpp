@@ -2,7 +2,6 @@
 
 #include "MessageBox.h"
 #include "Paths.h"
-
 #include "WholeFile.h"
 
 #include <algorithm>
