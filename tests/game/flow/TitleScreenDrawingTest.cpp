@@ -114,7 +114,7 @@ TEST_F(TTitleScreenDrawing, EveryCreditsPageStaysClearOfTheLogo)
     }
 
     // The overlay spans the window whatever its shape; the logo does not.
-    for (const auto [w, h] : {std::pair{800, 600}, std::pair{1280, 1024}}) {
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 1024}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
         ResizeViewport(w, h);
         glLoadIdentity();
