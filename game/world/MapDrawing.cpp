@@ -48,6 +48,9 @@ void PlainMaterial(const TColour& c, double shininess)
 // The flash of a cell warms its colour toward pale yellow.
 TColour Flashed(const TColour& c, double light) { return Lerp(Trunc32(light * 100.0), c, 1.0, 1.0, 0.5); }
 
+// The bottom of a wall that reaches down into the pits beside it.
+constexpr double kDeepWallBottom = -1.0;
+
 // A grating's height: lifted off a wall top at the same height, so the two
 // do not fight.
 double GratingLift(const TMapCell& cell)
@@ -156,21 +159,34 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     glColor3f(1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
 
-    glPushMatrix();
-    glTranslated(Width * 0.5, AbyssLevel, Height * 0.5);
-    BindTexture(5);
-    SetMaterialColor(AbyssColour[0], AbyssColour[1], AbyssColour[2], AbyssColour[0], AbyssColour[1], AbyssColour[2],
-                     10.0);
-    glCallList(GroundPlaneList);
-    BindTexture(15);
-    glEnable(GL_BLEND);
-    SetMaterial(1.0, 1.0, 1.0, 0.9, 1.0, 1.0, 1.0, 0.9, 1.0);
-    glPushMatrix();
-    glTranslated(0, 0.01, 0);
-    glScaled(2.0 * Width, 1, 2.0 * Height);
-    DrawShadowSquareAndPop();
-    glPopMatrix();
-
+    // The abyss plane with the map's shadow on it, lit with the local
+    // viewer of the frame.
+    auto drawAbyss = [this] {
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+        glPushMatrix();
+        glTranslated(Width * 0.5, AbyssLevel, Height * 0.5);
+        BindTexture(5);
+        SetMaterialColor(AbyssColour[0], AbyssColour[1], AbyssColour[2], AbyssColour[0], AbyssColour[1],
+                         AbyssColour[2], 10.0);
+        glCallList(GroundPlaneList);
+        BindTexture(15);
+        glEnable(GL_BLEND);
+        SetMaterial(1.0, 1.0, 1.0, 0.9, 1.0, 1.0, 1.0, 0.9, 1.0);
+        glPushMatrix();
+        glTranslated(0, 0.01, 0);
+        glScaled(2.0 * Width, 1, 2.0 * Height);
+        DrawShadowSquareAndPop();
+        glPopMatrix();
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+    };
+    // The abyss and its shadow cover the whole screen, but the cells hide
+    // most of them. Drawn after the solid cells, their hidden pixels fail
+    // the depth test before they are textured, lit and blended; nothing of
+    // the cells lies as low as the shadow, so the picture is the same. A
+    // map whose abyss reaches up among the cells keeps the plain order.
+    const bool abyssLast = AbyssLevel + 0.01 < kDeepWallBottom - 0.05;
+    if (!abyssLast)
+        drawAbyss();
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
 
     // Cells wholly outside the view are left out: GL would clip them away,
@@ -182,7 +198,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             const TMapCell& cell = Cell(x, y);
             double low = 0.0, high = 0.02;
             if (cell.Kind == ckWall) {
-                low = cell.DeepWall ? -1.0 : 0.0;
+                low = cell.DeepWall ? kDeepWallBottom : 0.0;
                 high = std::max(high, cell.WallHeight);
             } else if (cell.Kind == ckGrate) {
                 low = -0.8;
@@ -229,46 +245,13 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         return c;
     };
     auto wallBody = [](const TMapCell& cell, double cx, double cz) {
-        return cell.DeepWall ? TPlacement{cx, -1, cz, cell.WallHeight + 1} : TPlacement{cx, 0, cz, cell.WallHeight};
+        return cell.DeepWall ? TPlacement{cx, kDeepWallBottom, cz, cell.WallHeight - kDeepWallBottom} : TPlacement{cx, 0, cz, cell.WallHeight};
     };
     // Neighbouring gratings make one open pit; deep walls and pillars
     // already close their side.
     auto pitSide = [this](int32_t nx, int32_t ny) {
         return GetKind(nx, ny) != ckGrate && !GetDeepWall(nx, ny) && !GetPillarBelow(nx, ny);
     };
-
-    // Floors. Their corners differ in colour and light, so the split of a
-    // quad into triangles shows: they go as the triangles (0, 1, 2) and
-    // (0, 2, 3) that a floor quad drawn on its own is split into.
-    BindTexture(5);
-    glBegin(GL_TRIANGLES);
-    glNormal3f(0, 1, 0);
-    for (int32_t y = 0; y < Height; ++y)
-        for (int32_t x = 0; x < Width; ++x) {
-            if (Cell(x, y).Kind != ckFloor || !visible(x, y))
-                continue;
-            static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
-            static const int kDX[4] = {0, 0, 1, 1}, kDY[4] = {-1, 0, 0, -1};
-            const double cx = x + 0.5, cz = y + 0.5;
-            for (const int k : kSplit) {
-                setCornerColour(x, y, kDX[k], kDY[k]);
-                glTexCoord2d(x + kDX[k], y + kDY[k]);
-                glVertex3d(cx - 0.5 + kDX[k], 0, cz + 0.5 + kDY[k]);
-            }
-        }
-    glEnd();
-
-    // Pit bottoms.
-    glBegin(GL_TRIANGLES);
-    for (int32_t y = 0; y < Height; ++y)
-        for (int32_t x = 0; x < Width; ++x) {
-            const TMapCell& cell = Cell(x, y);
-            if (cell.Kind == ckGrate && visible(x, y)) {
-                PlainMaterial(ColourOf(cell.Colour), 20);
-                EmitGroundQuad(x + 0.5, -0.8, y + 0.5);
-            }
-        }
-    glEnd();
 
     // Wall sides, pit sides and pillars. Faces that share a plane (a deep
     // wall's sides and the pillar under it) keep their order: the batches go
@@ -329,6 +312,43 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             }
         glEnd();
     }
+    // Floors, after the walls that stand in front of many of them, so that
+    // their hidden pixels fail the depth test early. Their corners differ in
+    // colour and light, so the split of a quad into triangles shows: they go
+    // as the triangles (0, 1, 2) and (0, 2, 3) that a floor quad drawn on its
+    // own is split into.
+    BindTexture(5);
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 1, 0);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            if (Cell(x, y).Kind != ckFloor || !visible(x, y))
+                continue;
+            static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
+            static const int kDX[4] = {0, 0, 1, 1}, kDY[4] = {-1, 0, 0, -1};
+            const double cx = x + 0.5, cz = y + 0.5;
+            for (const int k : kSplit) {
+                setCornerColour(x, y, kDX[k], kDY[k]);
+                glTexCoord2d(x + kDX[k], y + kDY[k]);
+                glVertex3d(cx - 0.5 + kDX[k], 0, cz + 0.5 + kDY[k]);
+            }
+        }
+    glEnd();
+
+    // Pit bottoms, in the floors' texture.
+    glBegin(GL_TRIANGLES);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const TMapCell& cell = Cell(x, y);
+            if (cell.Kind == ckGrate && visible(x, y)) {
+                PlainMaterial(ColourOf(cell.Colour), 20);
+                EmitGroundQuad(x + 0.5, -0.8, y + 0.5);
+            }
+        }
+    glEnd();
+
+    if (abyssLast)
+        drawAbyss();
     DisableTexturing();
 
     // Shadows under barrels, buildings and crates. They do not write depth

@@ -10,6 +10,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -203,13 +204,16 @@ struct TMapView {
     // the close view cuts floors at the screen's edges, where GL splits a
     // floor drawn on its own differently, so there floors are evenly lit.
     bool SpotLight;
+    // The abyss deep below the cells, or as high as the pits' bottoms.
+    double AbyssLevel;
 };
 
 TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
 {
     const TMapView views[] = {
-        {"the whole map", {0.5, 12, 12}, {3.5, 0, 2.5}, true},
-        {"a close view that leaves cells out on every side", {3.0, 3.0, 4.5}, {3.2, 0, 2.2}, false},
+        {"the whole map", {0.5, 12, 12}, {3.5, 0, 2.5}, true, -3.0},
+        {"a close view that leaves cells out on every side", {3.0, 3.0, 4.5}, {3.2, 0, 2.2}, false, -3.0},
+        {"an abyss whose shadow lies on the pits' bottoms", {0.5, 12, 12}, {3.5, 0, 2.5}, true, -0.5},
     };
     for (const TMapView& view : views) {
         SCOPED_TRACE(view.Name);
@@ -224,7 +228,9 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
             "#######",
         });
         Tmapa& map = world.Map();
-        map.AbyssLevel = -3.0;
+        map.AbyssLevel = view.AbyssLevel;
+        // A lit abyss, whose highlights depend on where the viewer is.
+        map.AbyssColour[0] = 0.6f, map.AbyssColour[1] = 0.4f, map.AbyssColour[2] = 0.3f;
         for (int32_t y = 0; y < map.Height; ++y)
             for (int32_t x = 0; x < map.Width; ++x) {
                 TMapCell& c = map.Cell(x, y);
@@ -245,6 +251,7 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
         map.Cell(1, 3).TracksX = 0.6;
         map.Cell(1, 3).TracksY = 0.4;
         map.Cell(4, 2).TracksY = 0.8;
+        map.Cell(5, 2).TracksX = 0.7; // over the void, blended onto the abyss
         map.Cell(3, 1).GrateAngle = 30;
         map.Cell(5, 3).GrateHeight = 1.5; // overhead grating
         map.Cell(5, 3).GrateAngle = 90;
@@ -257,6 +264,7 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
                 for (TMapCell& c : row)
                     c.Kind = ckVoid, c.GrateHeight = -1.0;
             empty.AbyssLevel = map.AbyssLevel;
+            std::copy(std::begin(map.AbyssColour), std::end(map.AbyssColour), std::begin(empty.AbyssColour));
             empty.Draw(0, 0, 0);
         };
 
