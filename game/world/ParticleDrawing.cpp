@@ -12,6 +12,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <deque>
 #include <cmath>
 #include <vector>
 
@@ -103,14 +105,90 @@ void TParticle::Draw()
 
 namespace {
 
+// How far from its centre a billboard picture can show anything, at each
+// level of its mipmap chain, in half widths of the picture: past Radius[L]
+// every texel that level L's bilinear samples reach has alpha 0, and such a
+// texel adds nothing to the screen (flames add their colour times alpha,
+// puffs and sparks mix by alpha). Read back from GL once per picture.
+struct TPictureReach {
+    GLuint Name = 0;
+    GLint Width = 0, Height = 0;
+    std::vector<double> Radius;
+};
+
+std::vector<double> MeasureReach(GLint width, GLint height)
+{
+    std::vector<double> radius;
+    std::vector<GLubyte> alpha;
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (GLint level = 0, w = width, h = height; w > 0 && h > 0; ++level) {
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0)
+            break;
+        alpha.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+        double farthest = 0;
+        for (GLint y = 0; y < h; ++y)
+            for (GLint x = 0; x < w; ++x) {
+                if (alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] == 0)
+                    continue;
+                // Bilinear samples reach a texel from up to one texel
+                // beyond its centre.
+                const double u = std::max(std::fabs((x - 0.5) / w * 2 - 1), std::fabs((x + 1.5) / w * 2 - 1));
+                const double v = std::max(std::fabs((y - 0.5) / h * 2 - 1), std::fabs((y + 1.5) / h * 2 - 1));
+                farthest = std::max(farthest, std::hypot(u, v));
+            }
+        radius.push_back(farthest);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    return radius;
+}
+
+// The reach of the bound picture; measured again when the name holds
+// another picture.
+const TPictureReach& ReachOfBound()
+{
+    static std::deque<TPictureReach> known;
+    GLint name = 0, width = 0, height = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    for (TPictureReach& reach : known)
+        if (reach.Name == static_cast<GLuint>(name)) {
+            if (reach.Width != width || reach.Height != height)
+                reach = {static_cast<GLuint>(name), width, height, MeasureReach(width, height)};
+            return reach;
+        }
+    known.push_back({static_cast<GLuint>(name), width, height, MeasureReach(width, height)});
+    return known.back();
+}
+
 // The billboards of one run that shares texture and blending go out in one
 // batch: with thousands of flames and puffs a frame, per-particle texture
 // matrices, wrap modes and primitives cost far more than the quads. The
 // particles keep their list order, so blending sums exactly as if each were
 // drawn on its own (DrawBillboard).
+//
+// A billboard large on the screen is drawn as the octagon that holds all
+// its picture can show at the mipmap levels its size selects; the corners
+// of its square, which only add nothing, are not rasterized.
 class TBillboardBatch {
 public:
+    TBillboardBatch()
+    {
+        GLdouble projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, Modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        PixelsPerUnit = projection[5] * viewport[3] / 2.0;
+    }
     ~TBillboardBatch() { Finish(); }
+    TBillboardBatch(const TBillboardBatch&) = delete;
+    TBillboardBatch& operator=(const TBillboardBatch&) = delete;
 
     void Add(const TParticle& p)
     {
@@ -124,13 +202,14 @@ public:
                 glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             BindTexture(p.Texture);
             Clamp(p.Texture);
-            glBegin(GL_QUADS);
+            Reach = &ReachOfBound();
+            glBegin(GL_TRIANGLES);
             Open = true;
             Texture = p.Texture;
             Additive = additive;
         }
         glColor4d(p.R, p.G, p.B, p.Alpha);
-        Quad(p.X, p.Z, p.Y, p.Size, p.Spin1);
+        Shape(p.X, p.Z, p.Y, p.Size, p.Spin1, Apothem(p.X, p.Z, p.Y, p.Size));
     }
 
     void Finish()
@@ -160,10 +239,34 @@ private:
         Clamped.push_back(slot);
     }
 
-    // DrawBillboard's quad with its texture turned about the centre by
-    // Angle; the turn is applied to the coordinates here instead of through
-    // the texture matrix, in single precision as GL would.
-    static void Quad(double x, double y, double z, double size, double angle)
+    // Half the octagon's width in half widths of the billboard, or 0 for the
+    // whole square. The billboard faces the camera, so its picture is
+    // scaled evenly; a trilinear sample of a level-of-detail lambda reads
+    // levels floor(lambda) and the next.
+    double Apothem(double x, double y, double z, double size) const
+    {
+        constexpr double kSmallestOctagon = 16; // pixels across
+        const double depth = -(Modelview[2] * x + Modelview[6] * y + Modelview[10] * z + Modelview[14]);
+        if (Reach->Radius.empty() || depth <= 0 || size <= 0)
+            return 0;
+        const double across = 2 * size * PixelsPerUnit / depth;
+        if (across < kSmallestOctagon)
+            return 0;
+        const double texels = std::max(Reach->Width, Reach->Height);
+        // A margin on the level of detail covers GL's own rounding of it.
+        const double lambda = std::max(0.0, std::log2(texels / across) + 0.1);
+        const size_t level = std::min(Reach->Radius.size() - 1, static_cast<size_t>(lambda) + 1);
+        double reach = 0;
+        for (size_t l = 0; l <= level; ++l)
+            reach = std::max(reach, Reach->Radius[l]);
+        return reach < 1.0 ? reach : 0;
+    }
+
+    // DrawBillboard's square, or the octagon of the given apothem inside it,
+    // with the texture turned about the centre by Angle; the turn is applied
+    // to the coordinates here instead of through the texture matrix, in
+    // single precision as GL would.
+    static void Shape(double x, double y, double z, double size, double angle, double apothem)
     {
         const GLfloat* right = BillboardRight;
         const GLfloat* up = BillboardUp;
@@ -172,18 +275,32 @@ private:
         const double radians = static_cast<GLfloat>(angle) * M_PI / 180.0;
         const GLfloat c = static_cast<GLfloat>(std::cos(radians));
         const GLfloat sn = static_cast<GLfloat>(std::sin(radians));
-        auto corner = [&](GLfloat s, GLfloat t, double kr, double ku) {
+        // A point of the square, kr and ku from -1 to 1 along right and up.
+        auto point = [&](double kr, double ku) {
+            const GLfloat s = static_cast<GLfloat>((kr + 1) / 2), t = static_cast<GLfloat>((ku + 1) / 2);
             glTexCoord2f(c * (s - 0.5f) - sn * (t - 0.5f) + 0.5f, sn * (s - 0.5f) + c * (t - 0.5f) + 0.5f);
             glVertex3f(static_cast<GLfloat>(x + (kr * rx + ku * ux) * size),
                        static_cast<GLfloat>(y + (kr * ry + ku * uy) * size),
                        static_cast<GLfloat>(z + (kr * rz + ku * uz) * size));
         };
-        corner(0, 0, -1, -1);
-        corner(1, 0, 1, -1);
-        corner(1, 1, 1, 1);
-        corner(0, 1, -1, 1);
+        if (apothem <= 0) {
+            const double square[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& k : square)
+                point(k[0], k[1]);
+            return;
+        }
+        const double a = apothem, b = apothem * std::tan(M_PI / 8);
+        const double octagon[8][2] = {{-b, -a}, {b, -a}, {a, -b}, {a, b}, {b, a}, {-b, a}, {-a, b}, {-a, -b}};
+        for (int i = 1; i < 7; ++i) {
+            point(octagon[0][0], octagon[0][1]);
+            point(octagon[i][0], octagon[i][1]);
+            point(octagon[i + 1][0], octagon[i + 1][1]);
+        }
     }
 
+    GLdouble Modelview[16] = {};
+    double PixelsPerUnit = 0;
+    const TPictureReach* Reach = nullptr;
     bool Open = false;
     int Texture = -1;
     bool Additive = false;

@@ -27,13 +27,13 @@ struct TParticleDrawing : TWorldDrawingFixture {
             LoadTexture(slot, TextureFiles[slot].FileName, TextureFiles[slot].Kind);
     }
 
-    static void LookAtTheMap()
+    static void LookAtTheMap(const double* eye)
     {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glClearColor(0.2f, 0.3f, 0.4f, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gluLookAt(2.0, 3, 4, 2.0, 0, 1.5, 0, 1, 0);
+        gluLookAt(eye[0], eye[1], eye[2], 2.0, 0, 1.5, 0, 1, 0);
         ReadBillboardVectors();
     }
 };
@@ -75,27 +75,41 @@ TEST_F(TParticleDrawing, BatchedBillboardsDrawTheSamePictureAsOneByOne)
         ++n;
     }
 
-    LookAtTheMap();
-    const TStackDepths before;
-    DrawParticles();
-    ExpectStateRestored(before, "batched");
-    const std::vector<uint8_t> batched = Screen();
+    // Close by, the billboards sample the finest levels of their pictures;
+    // far off, small on the screen, coarser levels whose see-through rims
+    // are narrower.
+    const struct {
+        const char* Name;
+        double Eye[3];
+        int Covered; // pixels the particles must change
+    } views[] = {
+        {"close", {2.0, 3, 4}, kWindowSize * kWindowSize / 4},
+        {"far", {2.0, 7.5, 9}, kWindowSize * kWindowSize / 16},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.Name);
+        LookAtTheMap(view.Eye);
+        const TStackDepths before;
+        DrawParticles();
+        ExpectStateRestored(before, "batched");
+        const std::vector<uint8_t> batched = Screen();
 
-    LookAtTheMap();
-    DrawBillboardsOneByOne();
-    const std::vector<uint8_t> oneByOne = Screen();
+        LookAtTheMap(view.Eye);
+        DrawBillboardsOneByOne();
+        const std::vector<uint8_t> oneByOne = Screen();
 
-    // Coordinates turned on the CPU may differ from the texture matrix's in
-    // the last bit, which can move a channel by one step.
-    int differing = 0, largest = 0, touched = 0;
-    for (size_t i = 0; i < batched.size(); ++i) {
-        const int d = std::abs(batched[i] - oneByOne[i]);
-        differing += d != 0;
-        largest = std::max(largest, d);
+        // Coordinates turned on the CPU may differ from the texture matrix's
+        // in the last bit, which can move a channel by one step.
+        int differing = 0, largest = 0, touched = 0;
+        for (size_t i = 0; i < batched.size(); ++i) {
+            const int d = std::abs(batched[i] - oneByOne[i]);
+            differing += d != 0;
+            largest = std::max(largest, d);
+        }
+        for (size_t i = 0; i < oneByOne.size(); i += 3)
+            touched += oneByOne[i] != 51 || oneByOne[i + 1] != 76 || oneByOne[i + 2] != 102;
+        EXPECT_GT(touched, view.Covered) << "the particles cover the view";
+        EXPECT_LE(largest, 1);
+        EXPECT_LT(differing, 50);
     }
-    for (size_t i = 0; i < oneByOne.size(); i += 3)
-        touched += oneByOne[i] != 51 || oneByOne[i + 1] != 76 || oneByOne[i + 2] != 102;
-    EXPECT_GT(touched, kWindowSize * kWindowSize / 4) << "the particles cover the view";
-    EXPECT_LE(largest, 1);
-    EXPECT_LT(differing, 50);
 }
