@@ -51,6 +51,16 @@ TColour Flashed(const TColour& c, double light) { return Lerp(Trunc32(light * 10
 // The bottom of a wall that reaches down into the pits beside it.
 constexpr double kDeepWallBottom = -1.0;
 
+// Every object model stays within kModelReach of a point kModelCentre above
+// its cell.
+constexpr double kModelCentre = 0.75, kModelReach = 1.5;
+
+bool HasModel(const TMapCell& cell)
+{
+    return cell.Object == moBarrel || cell.Object == moMine || cell.Object == moBase ||
+           cell.Object == moBuilding || cell.Object == moCrate;
+}
+
 // A grating's height: lifted off a wall top at the same height, so the two
 // do not fight.
 double GratingLift(const TMapCell& cell)
@@ -161,7 +171,10 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
 
     // The abyss plane with the map's shadow on it, lit with the local
     // viewer of the frame.
-    auto drawAbyss = [this] {
+    bool fogless = false;
+    auto drawAbyss = [this, &fogless] {
+        if (fogless)
+            glEnable(GL_FOG);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
         glPushMatrix();
         glTranslated(Width * 0.5, AbyssLevel, Height * 0.5);
@@ -178,6 +191,8 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         DrawShadowSquareAndPop();
         glPopMatrix();
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+        if (fogless)
+            glDisable(GL_FOG);
     };
     // The abyss and its shadow cover the whole screen, but the cells hide
     // most of them. Drawn after the solid cells, their hidden pixels fail
@@ -192,10 +207,14 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     // Cells wholly outside the view are left out: GL would clip them away,
     // but only after lighting and clipping every corner.
     const TViewVolume view;
+    const TEyeDistance eye;
+    double farthest = 0;
     std::vector<char> seen(static_cast<size_t>(Width) * static_cast<size_t>(std::max(Height, 0)));
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
+            if (HasModel(cell) && view.SphereVisible(x + 0.5, kModelCentre, y + 0.5, kModelReach))
+                farthest = std::max(farthest, eye.To(x + 0.5, kModelCentre, y + 0.5) + kModelReach);
             double low = 0.0, high = 0.02;
             if (cell.Kind == ckWall) {
                 low = cell.DeepWall ? kDeepWallBottom : 0.0;
@@ -206,9 +225,18 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             if (cell.PillarBelow)
                 low = std::min(low, AbyssLevel);
             const double half = (high - low) / 2;
-            seen[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] =
-                view.SphereVisible(x + 0.5, low + half, y + 0.5, std::sqrt(0.5 + half * half) + 0.05);
+            const double reach = std::sqrt(0.5 + half * half) + 0.05;
+            const bool shown = view.SphereVisible(x + 0.5, low + half, y + 0.5, reach);
+            seen[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] = shown;
+            if (shown)
+                farthest = std::max(farthest, eye.To(x + 0.5, low + half, y + 0.5) + reach);
         }
+    // Where the fog starts beyond everything drawn here but the abyss, it
+    // leaves every colour as it is: it is switched off for the cells, their
+    // objects and the tracks, and spares its work on each of their pixels.
+    fogless = FogStartsBeyond(farthest);
+    if (fogless)
+        glDisable(GL_FOG);
     auto visible = [&](int32_t x, int32_t y) {
         return seen[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] != 0;
     };
@@ -380,11 +408,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            if (cell.Object != moBarrel && cell.Object != moMine && cell.Object != moBase &&
-                cell.Object != moBuilding && cell.Object != moCrate)
-                continue;
-            // Every object model stays within this of a point 0.75 above its cell.
-            if (!view.SphereVisible(x + 0.5, 0.75, y + 0.5, 1.5))
+            if (!HasModel(cell) || !view.SphereVisible(x + 0.5, kModelCentre, y + 0.5, kModelReach))
                 continue;
             glPushMatrix();
             glTranslated(x + 0.5, 0, y + 0.5);
@@ -446,6 +470,8 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DisableTexturing();
+    if (fogless)
+        glEnable(GL_FOG);
 }
 
 void Tmapa::DrawOverlays(int32_t, int32_t, int32_t)

@@ -95,3 +95,25 @@ void DrawShadowSquareAndPop()
     glDisable(GL_BLEND);
     DisableTexturing();
 }
+
+TEyeDistance::TEyeDistance() { glGetDoublev(GL_MODELVIEW_MATRIX, Modelview); }
+
+double TEyeDistance::To(double x, double y, double z) const
+{
+    const double* m = Modelview;
+    const double ex = m[0] * x + m[4] * y + m[8] * z + m[12];
+    const double ey = m[1] * x + m[5] * y + m[9] * z + m[13];
+    const double ez = m[2] * x + m[6] * y + m[10] * z + m[14];
+    return std::sqrt(ex * ex + ey * ey + ez * ez);
+}
+
+bool FogStartsBeyond(double distance)
+{
+    if (!glIsEnabled(GL_FOG))
+        return false;
+    GLint mode = 0;
+    GLfloat start = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    glGetFloatv(GL_FOG_START, &start);
+    return mode == GL_LINEAR && distance < start;
+}

@@ -28,3 +28,19 @@ public:
 private:
     double Planes[6][4] = {};
 };
+
+// Distances from the eye under the modelview matrix in force when it is made.
+class TEyeDistance {
+public:
+    TEyeDistance();
+
+    double To(double x, double y, double z) const;
+
+private:
+    double Modelview[16] = {};
+};
+
+// True when fog is on, linear, and starts farther from the eye than
+// Distance: then it changes no colour nearer than that, whether GL measures
+// along the view axis or radially.
+bool FogStartsBeyond(double distance);

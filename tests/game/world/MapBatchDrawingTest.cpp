@@ -206,14 +206,23 @@ struct TMapView {
     bool SpotLight;
     // The abyss deep below the cells, or as high as the pits' bottoms.
     double AbyssLevel;
+    // The frame's fog on: nearer than its start it changes nothing, farther
+    // off it darkens the map.
+    bool Fog;
+    int Lit; // pixels the map must light
 };
 
 TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
 {
     const TMapView views[] = {
-        {"the whole map", {0.5, 12, 12}, {3.5, 0, 2.5}, true, -3.0},
-        {"a close view that leaves cells out on every side", {3.0, 3.0, 4.5}, {3.2, 0, 2.2}, false, -3.0},
-        {"an abyss whose shadow lies on the pits' bottoms", {0.5, 12, 12}, {3.5, 0, 2.5}, true, -0.5},
+        {"the whole map", {0.5, 12, 12}, {3.5, 0, 2.5}, true, -3.0, false, kWindowSize * kWindowSize / 3},
+        {"a close view that leaves cells out on every side", {3.0, 3.0, 4.5}, {3.2, 0, 2.2}, false, -3.0, false,
+         kWindowSize * kWindowSize / 3},
+        {"an abyss as high as the pits", {0.5, 12, 12}, {3.5, 0, 2.5}, true, -0.5, false,
+         kWindowSize * kWindowSize / 3},
+        {"the map nearer than the fog's start, the abyss beyond it", {3.5, 8, 20}, {3.5, 0, 2.5}, true, -3.0, true,
+         kWindowSize * kWindowSize / 3},
+        {"the map deep in the fog", {3.5, 60, 52}, {3.5, 0, 2.5}, true, -3.0, true, 150},
     };
     for (const TMapView& view : views) {
         SCOPED_TRACE(view.Name);
@@ -256,18 +265,36 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
         map.Cell(5, 3).GrateHeight = 1.5; // overhead grating
         map.Cell(5, 3).GrateAngle = 90;
         // The map's own drawing also draws the abyss under everything; the
-        // reference draws it the same way first.
+        // reference draws it first, with the frame's local viewer, as the
+        // map did before it drew its cells.
         auto abyss = [&] {
-            Tmapa empty;
-            empty.Resize(map.Width, map.Height);
-            for (auto& row : empty.Rows)
-                for (TMapCell& c : row)
-                    c.Kind = ckVoid, c.GrateHeight = -1.0;
-            empty.AbyssLevel = map.AbyssLevel;
-            std::copy(std::begin(map.AbyssColour), std::end(map.AbyssColour), std::begin(empty.AbyssColour));
-            empty.Draw(0, 0, 0);
+            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+            glColor3f(1, 1, 1);
+            glDisable(GL_COLOR_MATERIAL);
+            glPushMatrix();
+            glTranslated(map.Width * 0.5, map.AbyssLevel, map.Height * 0.5);
+            BindTexture(5);
+            const float* c = map.AbyssColour;
+            SetMaterialColor(c[0], c[1], c[2], c[0], c[1], c[2], 10.0);
+            glCallList(GroundPlaneList);
+            BindTexture(15);
+            glEnable(GL_BLEND);
+            SetMaterial(1.0, 1.0, 1.0, 0.9, 1.0, 1.0, 1.0, 0.9, 1.0);
+            glTranslated(0, 0.01, 0);
+            glScaled(2.0 * map.Width, 1, 2.0 * map.Height);
+            glDepthMask(GL_FALSE);
+            glCallList(GroundQuadList);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glPopMatrix();
+            DisableTexturing();
+            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
         };
 
+        if (view.Fog)
+            glEnable(GL_FOG);
+        else
+            glDisable(GL_FOG);
         LookAt(map, view.Eye, view.Centre, view.SpotLight);
         const TStackDepths before;
         map.Draw(0, 0, 0);
@@ -288,7 +315,8 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
             differing += d > 1;
             lit += oneByOne[i] + oneByOne[i + 1] + oneByOne[i + 2] > 30;
         }
-        EXPECT_GT(lit, kWindowSize * kWindowSize / 3) << "the map fills the view";
+        EXPECT_GT(lit, view.Lit) << "the map fills the view";
+        EXPECT_EQ(glIsEnabled(GL_FOG), view.Fog ? GL_TRUE : GL_FALSE);
         // Offsets applied on the CPU instead of through the matrix may move
         // an edge by a hair.
         EXPECT_LT(differing, 20);
