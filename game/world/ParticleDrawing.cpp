@@ -203,7 +203,7 @@ public:
             BindTexture(p.Texture);
             Clamp(p.Texture);
             Reach = &ReachOfBound();
-            glBegin(GL_TRIANGLES);
+            glBegin(GL_QUADS);
             Open = true;
             Texture = p.Texture;
             Additive = additive;
@@ -284,18 +284,21 @@ private:
                        static_cast<GLfloat>(z + (kr * rz + ku * uz) * size));
         };
         if (apothem <= 0) {
-            const double square[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-            for (const auto& k : square)
-                point(k[0], k[1]);
+            point(-1, -1);
+            point(1, -1);
+            point(1, 1);
+            point(-1, 1);
             return;
         }
+        // The octagon as three quads: a band across its middle and the two
+        // caps above and below it, all turning the way the square does.
         const double a = apothem, b = apothem * std::tan(M_PI / 8);
-        const double octagon[8][2] = {{-b, -a}, {b, -a}, {a, -b}, {a, b}, {b, a}, {-b, a}, {-a, b}, {-a, -b}};
-        for (int i = 1; i < 7; ++i) {
-            point(octagon[0][0], octagon[0][1]);
-            point(octagon[i][0], octagon[i][1]);
-            point(octagon[i + 1][0], octagon[i + 1][1]);
-        }
+        const double quads[3][4][2] = {{{-b, -a}, {b, -a}, {a, -b}, {-a, -b}},
+                                       {{-a, -b}, {a, -b}, {a, b}, {-a, b}},
+                                       {{-a, b}, {a, b}, {b, a}, {-b, a}}};
+        for (const auto& quad : quads)
+            for (const auto& k : quad)
+                point(k[0], k[1]);
     }
 
     GLdouble Modelview[16] = {};
