@@ -52,7 +52,7 @@ constexpr Rect Sandbag{128, 128, 256, 192};
 constexpr Rect Metal{128, 192, 256, 256};
 }  // namespace tower
 
-// baza.tga (256 x 256): the base pad.
+// baza.tga (painted at 256 x 256, written at half that size): the base pad.
 namespace base {
 constexpr int Size = 256;
 constexpr Rect Pad{0, 0, 192, 192};       // the landing pad seen from above
@@ -74,7 +74,8 @@ constexpr Rect Tank{128, 192, 192, 256};  // roof tank: around across
 constexpr Rect Lamp{192, 192, 256, 256};
 }  // namespace building
 
-// beczka.tga (256 x 256): barrel, mine, marker and grenade.
+// beczka.tga (painted at 256 x 256, written at half that size): barrel, mine,
+// marker and grenade.
 namespace drum {
 constexpr int Size = 256;
 constexpr Rect Side{0, 0, 128, 128};      // barrel side: around across, height down

@@ -7,6 +7,7 @@
 // local coordinates and placed through the builder's current transform.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -192,6 +193,21 @@ public:
             Tri(v[0], v[i], v[i + 1]);
     }
 
+    // End caps of swept shapes: fans round the cap's centre, or the fewest
+    // triangles (a fan from the first corner) wherever that draws the same
+    // picture. Caps are flat and convex.
+    void SetCentreCaps(bool centre) { centreCaps_ = centre; }
+    bool CentreCaps() const { return centreCaps_; }
+
+    // Removes the current group's triangles for which `hidden` holds.
+    void Drop(const std::function<bool(const std::array<Vertex, 3>&)>& hidden)
+    {
+        if (groups_.empty())
+            return;
+        auto& tris = groups_.back().tris;
+        std::erase_if(tris, hidden);
+    }
+
     size_t TriangleCount() const
     {
         size_t n = 0;
@@ -227,6 +243,16 @@ public:
     }
 
     void Write(const std::string& path, const std::string& title) const
+    {
+        const std::string out = ObjText(title);
+        std::ofstream f(path, std::ios::binary);
+        f << out;
+        if (!f)
+            throw std::runtime_error("cannot write " + path);
+    }
+
+    // The text of the OBJ file.
+    std::string ObjText(const std::string& title) const
     {
         std::string out = "# " + title + "\n";
         std::vector<std::string> vs, ts, ns;
@@ -267,10 +293,7 @@ public:
         for (const auto& s : ns)
             out += "vn " + s + "\n";
         out += faces;
-        std::ofstream f(path, std::ios::binary);
-        f << out;
-        if (!f)
-            throw std::runtime_error("cannot write " + path);
+        return out;
     }
 
 private:
@@ -293,7 +316,14 @@ private:
     std::vector<GroupData> groups_;
     std::vector<Xform> stack_;
     Xform current_;
+    bool centreCaps_ = true;
 };
+
+// The normal of a triangle's plane, from its winding.
+inline V3 FaceNormal(const std::array<Vertex, 3>& t)
+{
+    return Normalize(Cross(t[1].p - t[0].p, t[2].p - t[0].p));
+}
 
 // ---- swept shapes -----------------------------------------------------------
 
@@ -405,14 +435,38 @@ inline void Loft(Mesh& m, const std::vector<std::vector<V3>>& rings, const UvRul
             c.along = along[r];
             return Vertex{p, n, uv(c)};
         };
-        Vertex mid = vert(centre[r]);
-        for (size_t i = 0; i < np; ++i) {
-            Vertex a = vert(rings[r][i]), b = vert(rings[r][(i + 1) % np]);
+        auto tri = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
             if (reverse)
-                m.Tri(mid, b, a);
+                m.Tri(a, c, b);
             else
-                m.Tri(mid, a, b);
+                m.Tri(a, b, c);
+        };
+        Vertex mid = vert(centre[r]);
+        // The fewest triangles, a fan from the first corner, draw the same
+        // cap where the texture rule is linear across it: where the centre
+        // and the middle of every diagonal of that fan get the texture
+        // coordinates that lie between their corners'.
+        auto between = [&](const V3& p, const std::vector<V3>& corners) {
+            V2 want{0, 0};
+            for (const V3& c : corners) {
+                V2 t = vert(c).t;
+                want.x += t.x / float(corners.size());
+                want.y += t.y / float(corners.size());
+            }
+            V2 got = vert(p).t;
+            return std::fabs(got.x - want.x) < 1e-5f && std::fabs(got.y - want.y) < 1e-5f;
+        };
+        bool linear = between(centre[r], rings[r]);
+        for (size_t i = 2; linear && i + 1 < np; ++i)
+            linear = between((rings[r][0] + rings[r][i]) * 0.5f, {rings[r][0], rings[r][i]});
+        if (!m.CentreCaps() && linear) {
+            const Vertex first = vert(rings[r][0]);
+            for (size_t i = 1; i + 1 < np; ++i)
+                tri(first, vert(rings[r][i]), vert(rings[r][i + 1]));
+            return;
         }
+        for (size_t i = 0; i < np; ++i)
+            tri(mid, vert(rings[r][i]), vert(rings[r][(i + 1) % np]));
     };
     if (opt.capStart)
         cap(0, true);

@@ -1,6 +1,7 @@
 // Writes the 14 models of the game as OBJ files. Each model is built in the
 // units of its file; the game loads them at half size.
 #include "Generators.h"
+#include "ModelDetail.h"
 #include "ModelKit.h"
 #include "ModelsTanks.h"
 
@@ -14,10 +15,18 @@ namespace {
 using namespace mesh;
 using atlas::Rect;
 
+// Under an object that stands on the floor, a face turned straight down is
+// turned away from every camera, all of which look down on the map.
+void DropFacesTurnedDown(Mesh& m, const ModelDetail& d)
+{
+    if (!d.hiddenFaces)
+        m.Drop([](const std::array<Vertex, 3>& t) { return FaceNormal(t).y < -0.999f; });
+}
+
 // ---- the gunner's tower (wieza.obj) ----------------------------------------
 // Stands on y = -1 like the tanks and ends at the tanks' deck height, so the
 // gun of any weapon sits on it.
-void BuildTower(Mesh& m)
+void BuildTower(Mesh& m, const ModelDetail& d)
 {
     namespace A = atlas::tower;
     m.Group("wieza");
@@ -35,26 +44,35 @@ void BuildTower(Mesh& m)
         float a = (45.0f + 90.0f * i) * Pi / 180.0f;
         float cx = std::cos(a) * 0.66f, cz = std::sin(a) * 0.66f;
         m.Push(Xform::Translate({cx, -0.48f, cz}) * Xform::Rotate(1, -(45.0f + 90.0f * i)));
+        const int slices = d.sandbagSlices, stacks = d.sandbagStacks;
         for (int k = 0; k < 3; ++k) {
             float z = (k - 1) * 0.17f;
-            Ellipsoid(m, {0, 0.04f, z}, {0.1f, 0.06f, 0.085f}, 10, 6,
+            Ellipsoid(m, {0, 0.04f, z}, {0.1f, 0.06f, 0.085f}, slices, stacks,
                       kit::Planar(A::Sandbag, A::Size, 120.0f, {0, 0.04f, z}));
         }
-        Ellipsoid(m, {0, 0.1f, -0.085f}, {0.1f, 0.055f, 0.085f}, 10, 6,
+        Ellipsoid(m, {0, 0.1f, -0.085f}, {0.1f, 0.055f, 0.085f}, slices, stacks,
                   kit::Planar(A::Sandbag, A::Size, 120.0f, {0, 0.1f, -0.085f}));
-        Ellipsoid(m, {0, 0.1f, 0.085f}, {0.1f, 0.055f, 0.085f}, 10, 6,
+        Ellipsoid(m, {0, 0.1f, 0.085f}, {0.1f, 0.055f, 0.085f}, slices, stacks,
                   kit::Planar(A::Sandbag, A::Size, 120.0f, {0, 0.1f, 0.085f}));
         m.Pop();
     }
+    // The lower bags sink into the roof: what lies wholly below it is inside
+    // the tower.
+    if (!d.hiddenFaces)
+        m.Drop([](const std::array<Vertex, 3>& t) {
+            return t[0].p.y < -0.481f && t[1].p.y < -0.481f && t[2].p.y < -0.481f &&
+                   std::hypot(t[0].p.x, t[0].p.z) < 0.8f;
+        });
     // A steel door on each of two sides.
     for (float s : {1.0f, -1.0f}) {
         V3 lo{-0.16f, -1.0f, s > 0 ? 0.78f : -0.82f}, hi{0.16f, -0.7f, s > 0 ? 0.82f : -0.78f};
         Box(m, lo, hi, 0.01f, kit::Stretch(A::Metal, A::Size, lo, hi, 3));
     }
+    DropFacesTurnedDown(m, d);
 }
 
 // ---- the base pad (baza.obj) -----------------------------------------------
-void BuildBase(Mesh& m)
+void BuildBase(Mesh& m, const ModelDetail& d)
 {
     namespace A = atlas::base;
     m.Group("baza");
@@ -66,14 +84,16 @@ void BuildBase(Mesh& m)
     for (float sx : {1.0f, -1.0f})
         for (float sz : {1.0f, -1.0f}) {
             V3 a{sx * 0.84f, -0.965f, sz * 0.84f}, b{sx * 0.84f, -0.62f, sz * 0.84f};
-            Lathe(m, a, b - a, {{0, 0.075f}, {0.03f, 0.075f}, {0.04f, 0.05f}, {0.33f, 0.045f}, {0.345f, 0.06f}}, 12,
+            Lathe(m, a, b - a, {{0, 0.075f}, {0.03f, 0.075f}, {0.04f, 0.05f}, {0.33f, 0.045f}, {0.345f, 0.06f}}, d.postSides,
                   kit::Wrapped(A::Post, A::Metal, A::Size, a, b - a, 0.345f, 0.075f));
-            Ellipsoid(m, {sx * 0.84f, -0.585f, sz * 0.84f}, {0.05f, 0.05f, 0.05f}, 10, 6, kit::Solid(A::Lamp, A::Size));
+            Ellipsoid(m, {sx * 0.84f, -0.585f, sz * 0.84f}, {0.05f, 0.05f, 0.05f}, d.lampSlices, d.lampStacks,
+                      kit::Solid(A::Lamp, A::Size));
         }
+    DropFacesTurnedDown(m, d);
 }
 
 // ---- the explosive barrel (beczka.obj) ----------------------------------------
-void BuildDrum(Mesh& m)
+void BuildDrum(Mesh& m, const ModelDetail& d)
 {
     namespace A = atlas::drum;
     m.Group("beczka");
@@ -82,14 +102,15 @@ void BuildDrum(Mesh& m)
     std::vector<V2> prof = {{0, r * 0.93f}, {0.02f, r},        {0.3f, r},         {0.31f, r * 1.06f},
                             {0.35f, r * 1.06f}, {0.36f, r}, {0.6f, r},         {0.61f, r * 1.06f},
                             {0.65f, r * 1.06f}, {0.66f, r}, {0.94f, r},        {0.96f, r * 0.95f}};
-    Lathe(m, a, b - a, prof, 20, kit::Wrapped(A::Side, A::Lid, A::Size, a, b - a, 0.96f, r * 0.95f));
+    Lathe(m, a, b - a, prof, d.barrelSides, kit::Wrapped(A::Side, A::Lid, A::Size, a, b - a, 0.96f, r * 0.95f));
     // The filler cap stands on the lid.
     V3 ca{0.18f, -0.04f, 0.0f}, cb{0.18f, 0.0f, 0.0f};
     Cylinder(m, ca, cb, 0.06f, 10, kit::Wrapped(A::Metal, A::Metal, A::Size, ca, cb - ca, 0.04f, 0.06f));
+    DropFacesTurnedDown(m, d);
 }
 
 // ---- the mine (mina.obj) -------------------------------------------------------
-void BuildMine(Mesh& m)
+void BuildMine(Mesh& m, const ModelDetail& d)
 {
     namespace A = atlas::drum;
     m.Group("mina");
@@ -98,12 +119,13 @@ void BuildMine(Mesh& m)
           kit::Wrapped(A::MineSide, A::MineTop, A::Size, a, b - a, 0.1f, 0.24f));
     V3 ba{0, -0.905f, 0}, bb{0, -0.86f, 0};
     Cylinder(m, ba, bb, 0.06f, 12, kit::Wrapped(A::Metal, A::Light, A::Size, ba, bb - ba, 0.045f, 0.06f));
+    DropFacesTurnedDown(m, d);
 }
 
 // ---- a piece of debris (odlamek.obj) -----------------------------------------
 // An uneven chunk around the origin, about two units across, textured with
 // the wall picture.
-void BuildDebris(Mesh& m)
+void BuildDebris(Mesh& m, const ModelDetail&)
 {
     m.Group("odlamek");
     const float t = (1 + std::sqrt(5.0f)) / 2;
@@ -129,7 +151,7 @@ void BuildDebris(Mesh& m)
 
 // ---- the player's marker (wsk.obj) -------------------------------------------
 // An arrow pointing down at the tank, drawn well above it.
-void BuildMarker(Mesh& m)
+void BuildMarker(Mesh& m, const ModelDetail&)
 {
     namespace A = atlas::drum;
     m.Group("wsk");
@@ -144,7 +166,7 @@ void BuildMarker(Mesh& m)
 
 // ---- the building (obiekt.obj) ------------------------------------------------
 // Stands on y = 0; its door faces +z, toward the camera.
-void BuildBuilding(Mesh& m)
+void BuildBuilding(Mesh& m, const ModelDetail& d)
 {
     namespace A = atlas::building;
     m.Group("obiekt");
@@ -180,12 +202,13 @@ void BuildBuilding(Mesh& m)
           kit::Wrapped(A::Metal, A::Dish, A::Size, da, db - da, 0.09f, 0.22f));
     // Lamp over the door.
     Box(m, {-0.32f, 0.66f, 0.82f}, {-0.12f, 0.7f, 0.9f}, 0.01f, kit::Solid(A::Lamp, A::Size));
+    DropFacesTurnedDown(m, d);
 }
 
 // ---- the item box (paczka.obj) ------------------------------------------------
 // Every face shows the top-left cell of the item atlas; the game moves the
 // texture to the item's own cell.
-void BuildCrate(Mesh& m)
+void BuildCrate(Mesh& m, const ModelDetail&)
 {
     namespace A = atlas::items;
     m.Group("paczka");
@@ -196,7 +219,7 @@ void BuildCrate(Mesh& m)
 
 // ---- the grenade (gran.obj) ------------------------------------------------------
 // Centred on the origin with its long axis along x, the axis it rolls about.
-void BuildGrenade(Mesh& m)
+void BuildGrenade(Mesh& m, const ModelDetail&)
 {
     namespace A = atlas::drum;
     m.Group("gran");
@@ -214,28 +237,63 @@ void BuildGrenade(Mesh& m)
 struct ModelFile
 {
     const char* name;
-    void (*build)(Mesh&);
+    void (*build)(Mesh&, const ModelDetail&);
+};
+
+const ModelFile kObjectFiles[] = {
+    {"wieza.obj", BuildTower},     {"baza.obj", BuildBase},     {"beczka.obj", BuildDrum},
+    {"mina.obj", BuildMine},       {"odlamek.obj", BuildDebris}, {"wsk.obj", BuildMarker},
+    {"obiekt.obj", BuildBuilding}, {"paczka.obj", BuildCrate},  {"gran.obj", BuildGrenade},
 };
 
 }  // namespace
+
+ModelDetail GameDetail()
+{
+    return ModelDetail{
+        .centreCaps = false,
+        .hiddenFaces = false,
+        .wheelSides = 12,
+        .sandbagSlices = 6,
+        .sandbagStacks = 4,
+        .postSides = 6,
+        .lampSlices = 6,
+        .lampStacks = 4,
+        .barrelSides = 16,
+    };
+}
+
+bool BuildModel(const std::string& fileName, Mesh& m, const ModelDetail& detail)
+{
+    m.SetCentreCaps(detail.centreCaps);
+    for (int i = 0; i < 5; ++i)
+        if (fileName == "cz" + std::to_string(i + 1) + ".obj") {
+            BuildTank(i, m, detail);
+            return true;
+        }
+    for (const ModelFile& f : kObjectFiles)
+        if (fileName == f.name) {
+            f.build(m, detail);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace models
 
 void GenerateModels(const std::string& dataDir)
 {
     using namespace models;
+    const ModelDetail detail = GameDetail();
     for (int i = 0; i < 5; ++i) {
+        const std::string name = "cz" + std::to_string(i + 1) + ".obj";
         mesh::Mesh m;
-        BuildTank(i, m);
-        m.Write(dataDir + "cz" + std::to_string(i + 1) + ".obj", "Zarvok tank model " + std::to_string(i + 1));
+        BuildModel(name, m, detail);
+        m.Write(dataDir + name, "Zarvok tank model " + std::to_string(i + 1));
     }
-    const ModelFile files[] = {
-        {"wieza.obj", BuildTower}, {"baza.obj", BuildBase},         {"beczka.obj", BuildDrum},
-        {"mina.obj", BuildMine},   {"odlamek.obj", BuildDebris},    {"wsk.obj", BuildMarker},
-        {"obiekt.obj", BuildBuilding}, {"paczka.obj", BuildCrate},  {"gran.obj", BuildGrenade},
-    };
-    for (const ModelFile& f : files) {
+    for (const ModelFile& f : kObjectFiles) {
         mesh::Mesh m;
-        f.build(m);
+        BuildModel(f.name, m, detail);
         m.Write(dataDir + f.name, std::string("Zarvok model ") + f.name);
     }
 }

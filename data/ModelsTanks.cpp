@@ -93,20 +93,29 @@ void Track(Mesh& m, const TrackShape& t)
     Loft(m, {ring(xa), ring(xb)}, uv);
 }
 
-// Road wheels: short cylinders whose outer faces stand just proud of the
-// track's side.
-void Wheels(Mesh& m, float xInner, float xOuter, const std::vector<float>& zs, float y, float r)
-{
-    for (float z : zs) {
-        V3 a{xInner, y, z}, b{xOuter, y, z};
-        Cylinder(m, a, b, r, 14, kit::Wrapped(T::Rubber, T::Wheel, TS, a, b - a, Length(b - a), r));
-    }
-}
-
-void Sprocket(Mesh& m, float xInner, float xOuter, float z, float y, float r)
+// A wheel across the track from xInner to xOuter, with or without its inner
+// face.
+void TrackWheel(Mesh& m, float xInner, float xOuter, float z, float y, float r, int sides, Rect side, float phase,
+                bool innerFace)
 {
     V3 a{xInner, y, z}, b{xOuter, y, z};
-    Cylinder(m, a, b, r, 10, kit::Wrapped(T::Dark, T::Wheel, TS, a, b - a, Length(b - a), r), true, 0.3f);
+    const float len = Length(b - a);
+    Lathe(m, a, b - a, {{0, r}, {len, r}}, sides, kit::Wrapped(side, T::Wheel, TS, a, b - a, len, r),
+          {true, false, innerFace, true}, phase);
+}
+
+// Road wheels: short cylinders whose outer faces stand just proud of the
+// track's side. Their inner faces lie inside the track.
+void Wheels(Mesh& m, const ModelDetail& d, float xInner, float xOuter, const std::vector<float>& zs, float y, float r)
+{
+    for (float z : zs)
+        TrackWheel(m, xInner, xOuter, z, y, r, d.wheelSides, T::Rubber, 0, d.hiddenFaces);
+}
+
+// The sprocket and the idler stand out of the track's sloped ends.
+void Sprocket(Mesh& m, float xInner, float xOuter, float z, float y, float r)
+{
+    TrackWheel(m, xInner, xOuter, z, y, r, 10, T::Dark, 0.3f, true);
 }
 
 // Both tracks and both wheel sets of a tracked hull.
@@ -118,7 +127,7 @@ struct Running
     const char *leftWheels, *rightWheels, *leftTrack, *rightTrack;
 };
 
-void RunningGear(Mesh& m, const Running& g)
+void RunningGear(Mesh& m, const ModelDetail& d, const Running& g)
 {
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? 1.0f : -1.0f;
@@ -129,7 +138,7 @@ void RunningGear(Mesh& m, const Running& g)
         Track(m, t);
         m.Group(side == 0 ? g.leftWheels : g.rightWheels);
         const float x0 = s * (g.left.xOut - 0.06f), x1 = s * (g.left.xOut + 0.022f);
-        Wheels(m, x0, x1, g.wheelZ, g.wheelY, g.wheelR);
+        Wheels(m, d, x0, x1, g.wheelZ, g.wheelY, g.wheelR);
         // Drive sprocket at the front, idler at the rear, up in the loop.
         const float ySp = -1 + (g.left.yTop + 1) * 0.58f;
         Sprocket(m, x0, x1 - 0.004f * s, g.left.zFront - g.left.slopeFront * 0.55f, ySp, g.wheelR * 0.85f);
@@ -194,12 +203,12 @@ void FuelDrum(Mesh& m, V3 a, V3 b, float r)
 
 // ---- hulls ----------------------------------------------------------------
 
-void HullNormal(Mesh& m)
+void HullNormal(Mesh& m, const ModelDetail& d)
 {
     Running g{{0.40f, 0.62f, -0.76f, 0.66f, -0.58f, 0.16f, 0.12f},
               {-0.5f, -0.26f, -0.02f, 0.22f, 0.44f}, -0.85f, 0.1f,
               "kola1_01 - Default", "kola2_01 - Default", "gasienica0_01 - Default", "gasienica1_01 - Default"};
-    RunningGear(m, g);
+    RunningGear(m, d, g);
 
     m.Group("kadlub_01 - Default");
     UvRule plate = PlateAt({0, -0.6f, 0});
@@ -222,12 +231,12 @@ void HullNormal(Mesh& m)
     AntennaMount(m, -0.48f, -0.54f, Deck - 0.01f);
 }
 
-void HullStronger(Mesh& m)
+void HullStronger(Mesh& m, const ModelDetail& d)
 {
     Running g{{0.4f, 0.6f, -0.8f, 0.7f, -0.56f, 0.16f, 0.14f},
               {-0.56f, -0.36f, -0.16f, 0.04f, 0.24f, 0.44f}, -0.87f, 0.085f,
               "kola1_01 - Default", "kola02_01 - Default", "gasienica0_01 - Default", "gasienica1_01 - Default"};
-    RunningGear(m, g);
+    RunningGear(m, d, g);
 
     m.Group("kadlub_01 - Default");
     UvRule plate = PlateAt({0, -0.6f, -0.1f});
@@ -252,12 +261,12 @@ void HullStronger(Mesh& m)
     AntennaMount(m, -0.48f, -0.68f, Deck - 0.01f);
 }
 
-void HullHeavy(Mesh& m)
+void HullHeavy(Mesh& m, const ModelDetail& d)
 {
     Running g{{0.42f, 0.68f, -0.86f, 0.72f, -0.54f, 0.18f, 0.14f},
               {-0.62f, -0.44f, -0.26f, -0.08f, 0.1f, 0.28f, 0.46f}, -0.86f, 0.085f,
               "kola1_01 - Default", "kola02_01 - Default", "gasienica0_01 - Default", "gasienica1_01 - Default"};
-    RunningGear(m, g);
+    RunningGear(m, d, g);
 
     m.Group("kadlub_01 - Default");
     UvRule plate = PlateAt({0, -0.6f, 0});
@@ -289,12 +298,12 @@ void HullHeavy(Mesh& m)
     Box(m, {0.24f, -0.6f, -0.97f}, {0.3f, -0.5f, -0.88f}, 0.01f, DarkRule());
 }
 
-void HullFast(Mesh& m)
+void HullFast(Mesh& m, const ModelDetail& d)
 {
     Running g{{0.4f, 0.58f, -0.8f, 0.7f, -0.64f, 0.2f, 0.12f},
               {-0.55f, -0.3f, -0.05f, 0.2f, 0.42f}, -0.88f, 0.085f,
               "kola1_01 - Default", "kola02_01 - Default", "gasienica0_01 - Default", "gasienica1_01 - Default"};
-    RunningGear(m, g);
+    RunningGear(m, d, g);
 
     m.Group("kadlub_01 - Default");
     const float low = -0.5f;  // the low deck; a collar carries the turret ring up
@@ -332,7 +341,7 @@ void HullFast(Mesh& m)
 
 // A ducted hover fan: an open ring with a hub, blades and a glowing
 // underside, hung from the hull by a strut.
-void HoverFan(Mesh& m, float x, float z, float r, float strutToX)
+void HoverFan(Mesh& m, const ModelDetail& d, float x, float z, float r, float strutToX)
 {
     const float y0 = -0.82f, y1 = -0.6f, h = y1 - y0;
     V3 base{x, y0, z}, up{0, 1, 0};
@@ -343,27 +352,38 @@ void HoverFan(Mesh& m, float x, float z, float r, float strutToX)
              {r * 0.74f, h - 0.015f}},
             20, kit::Wrapped(T::Plate2, T::Plate2, TS, base, up, h, r));
     // Fan disc with its blades half way down the duct, a hub on top and
-    // the glow beneath.
+    // the glow beneath. The disc's rim lies in the duct's wall, and under
+    // the disc only a camera below the ground would look: seen from above
+    // the fan is its top face and the hub.
     V3 fa{x, y0 + 0.07f, z}, fb{x, y0 + 0.1f, z};
-    Cylinder(m, fa, fb, r * 0.75f, 20, kit::Wrapped(T::Dark, T::Fan, TS, fa, fb - fa, 0.03f, r * 0.75f));
+    UvRule fan = kit::Wrapped(T::Dark, T::Fan, TS, fa, fb - fa, 0.03f, r * 0.75f);
+    if (d.hiddenFaces) {
+        Cylinder(m, fa, fb, r * 0.75f, 20, fan);
+    } else {
+        V3 u, v;
+        Basis(fb - fa, u, v);
+        Loft(m, {Circle(fb, u, v, r * 0.75f, 20)}, fan, {false, false, false, true});
+    }
     V3 ha{x, y0 + 0.1f, z};
     Lathe(m, ha, up, {{0, r * 0.22f}, {0.03f, r * 0.2f}, {0.05f, r * 0.08f}}, 12,
-          kit::Wrapped(T::Dark, T::Hatch, TS, ha, up, 0.05f, r * 0.2f));
-    V3 ga{x, y0 + 0.07f, z}, gb{x, y0 + 0.005f, z};
-    Cylinder(m, ga, gb, r * 0.72f, 20, kit::Wrapped(T::Glow, T::Glow, TS, ga, gb - ga, 0.065f, r * 0.72f));
+          kit::Wrapped(T::Dark, T::Hatch, TS, ha, up, 0.05f, r * 0.2f), {true, false, d.hiddenFaces, true});
+    if (d.hiddenFaces) {
+        V3 ga{x, y0 + 0.07f, z}, gb{x, y0 + 0.005f, z};
+        Cylinder(m, ga, gb, r * 0.72f, 20, kit::Wrapped(T::Glow, T::Glow, TS, ga, gb - ga, 0.065f, r * 0.72f));
+    }
     // Strut to the hull.
     float sx0 = std::min(x, strutToX), sx1 = std::max(x, strutToX);
     Box(m, {sx0, -0.74f, z - 0.05f}, {sx1, -0.66f, z + 0.05f}, 0.015f, DarkRule());
 }
 
-void HullFlying(Mesh& m)
+void HullFlying(Mesh& m, const ModelDetail& d)
 {
     const char* fans[4] = {"cyl04_01 - Default", "cyl03_01 - Default", "cyl02_01 - Default", "cyl01_01 - Default"};
     const float fx = 0.6f, fzFront = 0.42f, fzBack = -0.3f, fr = 0.18f;
     const V2 where[4] = {{fx, fzFront}, {-fx, fzFront}, {fx, fzBack}, {-fx, fzBack}};
     for (int i = 0; i < 4; ++i) {
         m.Group(fans[i]);
-        HoverFan(m, where[i].x, where[i].y, fr, where[i].x > 0 ? 0.4f : -0.4f);
+        HoverFan(m, d, where[i].x, where[i].y, fr, where[i].x > 0 ? 0.4f : -0.4f);
     }
 
     m.Group("kadlub_01 - Default");
@@ -561,27 +581,27 @@ void GunDouble(Mesh& m)
 
 }  // namespace
 
-void BuildTank(int model, Mesh& m)
+void BuildTank(int model, Mesh& m, const ModelDetail& d)
 {
     switch (model) {
     case 0:
-        HullNormal(m);
+        HullNormal(m, d);
         GunBall(m);
         break;
     case 1:
-        HullStronger(m);
+        HullStronger(m, d);
         GunBigBall(m);
         break;
     case 2:
-        HullHeavy(m);
+        HullHeavy(m, d);
         GunLaser(m);
         break;
     case 3:
-        HullFast(m);
+        HullFast(m, d);
         GunDouble(m);
         break;
     default:
-        HullFlying(m);
+        HullFlying(m, d);
         break;
     }
 }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "Mesh.h"
+#include "ModelDetail.h"
 
 namespace models {
 
-void BuildTank(int model, mesh::Mesh& m);
+void BuildTank(int model, mesh::Mesh& m, const ModelDetail& detail);
 
 }  // namespace models

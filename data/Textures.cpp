@@ -39,9 +39,11 @@ std::vector<TextureFile> TextureFiles()
         {"czolg3.tga", [] { return PaintTank(2); }, false, false},
         {"wieza.tga", PaintTower, false, false},
         {"czolg4.tga", [] { return PaintTank(3); }, false, false},
-        {"baza.tga", PaintBase, false, false},
+        // The base and the barrels are seen only on the map, where even a
+        // full-HD screen shows them at less than half their painted size.
+        {"baza.tga", [] { return img::Downsample(PaintBase(), 2); }, false, false},
         {"swiatlo.tga", PaintSpark, true, false},
-        {"beczka.tga", PaintBarrelAtlas, false, false},
+        {"beczka.tga", [] { return img::Downsample(PaintBarrelAtlas(), 2); }, false, false},
         {"cien2.tga", PaintRoundShadow, true, true},
         {"krata.tga", PaintGrating, true, false},
         {"obiekt.tga", PaintBuilding, false, false},
