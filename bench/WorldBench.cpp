@@ -1,6 +1,7 @@
 // Figures for the game world: one path search across a 51 x 51 maze, one
-// update of every tank and projectile of a busy generated stage, and that
-// stage drawn at 800 x 600 (needs an X display: run under xvfb-run).
+// update of every tank and projectile of a busy generated stage, that stage
+// drawn at 800 x 600, and the first stage of the campaign drawn as a player
+// sees it (the drawing needs an X display: run under xvfb-run).
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/world_bench
 //   build/bench/world_bench --benchmark_format=json
@@ -347,6 +348,47 @@ void BM_DrawFrame(benchmark::State& state)
     MainLoopHooks.Render = nullptr;
 }
 BENCHMARK(BM_DrawFrame)->Name("DrawFrame/BusyStage800x600")->Unit(benchmark::kMillisecond);
+
+// The first stage of the shipped campaign a few seconds into play, the
+// whole frame as the main loop renders it: what a player sees most. The CPU
+// figure counts every thread of the process, the renderer's too; without a
+// graphics card that is what a frame costs.
+void BM_DrawFirstCampaignStage(benchmark::State& state)
+{
+    const TBenchDisplay display(state);
+    if (!display.Open())
+        return;
+    MainLoopHooks.Render = RenderScreens;
+    {
+        TBenchGame bench;
+        TGra& game = *bench.Game;
+        RandSeed = 1;
+        game.Level = 1;
+        game.Lives = 3;
+        if (!game.LoadLevel(game.Map.get(), LevelPath("Campaign.zrvkmap"))) {
+            state.SkipWithError("the campaign's first stage cannot be read");
+            return;
+        }
+        game.GameInfoScreen.reset();
+        // The player's tank has risen and the camera follows it.
+        for (int32_t i = 0; i < 300; ++i) {
+            game.Update();
+            FrameCounter = AddWrap(FrameCounter, 1);
+        }
+        for (auto _ : state) {
+            PaintFrame();
+            glFinish();
+        }
+        state.counters["particles"] = game.Particles.Count();
+        state.counters["tanks"] = game.Tanks.Count();
+    }
+    MainLoopHooks.Render = nullptr;
+}
+BENCHMARK(BM_DrawFirstCampaignStage)
+    ->Name("DrawFrame/CampaignStage1_800x600")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
