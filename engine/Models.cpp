@@ -216,14 +216,15 @@ GLuint CompileModelList(int model, bool raised, bool turned = false)
 void CompileGroundPlane()
 {
     GroundPlaneList = Compile([] {
+        constexpr float kTile = kGroundPlaneTile;
         glNormal3f(0, 1, 0);
-        for (int i = -20; i <= 20; ++i) {
+        for (int i = kGroundPlaneFirst; i <= kGroundPlaneLast; ++i) {
             glBegin(GL_TRIANGLE_STRIP);
-            for (int j = -20; j <= 20; ++j) {
-                glTexCoord2f(10.0f * j, 10.0f * i);
-                glVertex3f(10.0f * j, 0, 10.0f * i);
-                glTexCoord2f(10.0f * j, 10.0f * i + 10);
-                glVertex3f(10.0f * j, 0, 10.0f * i + 10);
+            for (int j = kGroundPlaneFirst; j <= kGroundPlaneLast; ++j) {
+                glTexCoord2f(kTile * j, kTile * i);
+                glVertex3f(kTile * j, 0, kTile * i);
+                glTexCoord2f(kTile * j, kTile * i + kTile);
+                glVertex3f(kTile * j, 0, kTile * i + kTile);
             }
             glEnd();
         }

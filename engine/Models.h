@@ -44,6 +44,13 @@ extern const TTankParts TankParts[kTankModelCount];
 // Filled by LoadModels (14 entries).
 extern std::vector<TModelEntry> Models;
 
+// GroundPlaneList's layout: square tiles kGroundPlaneTile units across, one
+// strip of them per row from kGroundPlaneFirst to kGroundPlaneLast, each
+// strip with corners from kGroundPlaneFirst to kGroundPlaneLast across; the
+// texture repeats once per unit.
+constexpr int kGroundPlaneTile = 10;
+constexpr int kGroundPlaneFirst = -20, kGroundPlaneLast = 20;
+
 // List ids; 0 is no list (calling it draws nothing).
 extern GLuint BoxList, OpenBoxList, GroundQuadList, DoubleQuadList, SphereList, BeamList, GroundPlaneList;
 extern GLuint SideFaceLists[4];

@@ -2,6 +2,7 @@
 // before the objects on it, the see-through gratings and building bars after.
 #include "Map.h"
 
+#include "AbyssDrawing.h"
 #include "NumericRules.h"
 #include "DrawingHelpers.h"
 #include "Game.h"
@@ -172,34 +173,23 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     // The abyss plane with the map's shadow on it, lit with the local
     // viewer of the frame.
     bool fogless = false;
-    auto drawAbyss = [this, &fogless] {
+    bool abyssLast = false;
+    auto drawAbyss = [this, &fogless, &abyssLast] {
         if (fogless)
             glEnable(GL_FOG);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
-        glPushMatrix();
-        glTranslated(Width * 0.5, AbyssLevel, Height * 0.5);
-        BindTexture(5);
-        SetMaterialColor(AbyssColour[0], AbyssColour[1], AbyssColour[2], AbyssColour[0], AbyssColour[1],
-                         AbyssColour[2], 10.0);
-        glCallList(GroundPlaneList);
-        BindTexture(15);
-        glEnable(GL_BLEND);
-        SetMaterial(1.0, 1.0, 1.0, 0.9, 1.0, 1.0, 1.0, 0.9, 1.0);
-        glPushMatrix();
-        glTranslated(0, 0.01, 0);
-        glScaled(2.0 * Width, 1, 2.0 * Height);
-        DrawShadowSquareAndPop();
-        glPopMatrix();
+        DrawAbyss(*this, abyssLast);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
         if (fogless)
             glDisable(GL_FOG);
     };
     // The abyss and its shadow cover the whole screen, but the cells hide
-    // most of them. Drawn after the solid cells, their hidden pixels fail
-    // the depth test before they are textured, lit and blended; nothing of
-    // the cells lies as low as the shadow, so the picture is the same. A
-    // map whose abyss reaches up among the cells keeps the plain order.
-    const bool abyssLast = AbyssLevel + 0.01 < kDeepWallBottom - 0.05;
+    // most of them. Drawn after the solid cells, what the cells hide of them
+    // is left out, and their pixels the view still sends fail the depth
+    // test before they are textured, lit and blended; nothing of the cells
+    // lies as low as the shadow, so the picture is the same. A map whose
+    // abyss reaches up among the cells keeps the plain order.
+    abyssLast = AbyssLevel + 0.01 < kDeepWallBottom - 0.05;
     if (!abyssLast)
         drawAbyss();
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);

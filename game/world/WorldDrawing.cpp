@@ -107,6 +107,16 @@ double TEyeDistance::To(double x, double y, double z) const
     return std::sqrt(ex * ex + ey * ey + ez * ez);
 }
 
+void TEyeDistance::Eye(double& x, double& y, double& z) const
+{
+    // The point the rotation and translation of the matrix take to the
+    // origin: minus the transposed rotation times the translation.
+    const double* m = Modelview;
+    x = -(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]);
+    y = -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]);
+    z = -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]);
+}
+
 bool FogStartsBeyond(double distance)
 {
     if (!glIsEnabled(GL_FOG))

@@ -35,6 +35,8 @@ public:
     TEyeDistance();
 
     double To(double x, double y, double z) const;
+    // Where the eye is, in the coordinates of the modelview matrix.
+    void Eye(double& x, double& y, double& z) const;
 
 private:
     double Modelview[16] = {};

@@ -223,6 +223,12 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
         {"the map nearer than the fog's start, the abyss beyond it", {3.5, 8, 20}, {3.5, 0, 2.5}, true, -3.0, true,
          kWindowSize * kWindowSize / 3},
         {"the map deep in the fog", {3.5, 60, 52}, {3.5, 0, 2.5}, true, -3.0, true, 150},
+        // What the cells hide of the abyss is left out: seen from right above
+        // them, and low from afar, where they hide a wide stretch of it.
+        {"straight down onto the map", {3.0, 24, 2.6}, {3.0, 0, 2.5}, true, -3.0, false,
+         kWindowSize * kWindowSize / 3},
+        {"low from beyond the map's edge", {3.5, 2.5, 11}, {3.5, -2, 1.5}, false, -3.0, false,
+         kWindowSize * kWindowSize / 3},
     };
     for (const TMapView& view : views) {
         SCOPED_TRACE(view.Name);
