@@ -144,7 +144,6 @@ public:
     // Drawing (in the drawing library; the arguments are not used).
     void Draw(int32_t a, int32_t b, int32_t c);
     void DrawOverlays(int32_t a, int32_t b, int32_t c);
-    void DrawOverheadGrating(int32_t x, int32_t y);
 
 private:
     // Sizes the building table to the running stage's teams (without one it

@@ -504,21 +504,3 @@ void Tmapa::DrawOverlays(int32_t, int32_t, int32_t)
         }
     finish();
 }
-
-void Tmapa::DrawOverheadGrating(int32_t x, int32_t y)
-{
-    if (!Inside(x, y))
-        return;
-    const TMapCell& cell = Cell(x, y);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    BindTexture(16);
-    PlainMaterial(Flashed({0.3, 0.3, 0.3}, cell.Light), 20);
-    glPushMatrix();
-    glTranslated(0, GratingLift(cell), 0);
-    glRotated(cell.GrateAngle, 0, 1, 0);
-    glCallList(GroundQuadList);
-    glPopMatrix();
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-}
