@@ -237,7 +237,7 @@ void CompileObjectLists()
     BaseList = CompileModelList(6, true);
     DrumList = CompileModelList(7, true);
     MineList = CompileModelList(8, true);
-    DebrisList = CompileModelList(9, false);
+    DebrisList = CompileModelList(kDebrisModel, false);
     MarkerList = CompileModelList(10, false);
     BuildingList = CompileModelList(11, false);
     CrateList = CompileModelList(12, false);
@@ -247,6 +247,30 @@ void CompileObjectLists()
 }
 
 } // namespace
+
+std::vector<TModelCorner> ModelCorners(const TOBJModel& model)
+{
+    std::vector<TModelCorner> corners;
+    TModelCorner current{{0, 0}, {0, 0, 1}, {0, 0, 0}};
+    for (const TOBJGroup& group : model.Groups) {
+        const size_t first = corners.size();
+        for (const TOBJFace& face : group.Faces)
+            for (int k = 0; k < 3; ++k) {
+                if (Valid(face.TexIdx[k], model.TexCoords.size())) {
+                    const auto& t = model.TexCoords[static_cast<size_t>(face.TexIdx[k])];
+                    current.TexCoord = {t[0], t[1]};
+                }
+                if (Valid(face.NormIdx[k], model.Normals.size()))
+                    current.Normal = model.Normals[static_cast<size_t>(face.NormIdx[k])];
+                if (Valid(face.VertIdx[k], model.Vertices.size())) {
+                    current.Vertex = model.Vertices[static_cast<size_t>(face.VertIdx[k])];
+                    corners.push_back(current);
+                }
+            }
+        corners.resize(first + (corners.size() - first) / 3 * 3);
+    }
+    return corners;
+}
 
 void LoadModels()
 {

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ struct TModelEntry {
 
 constexpr int kModelCount = 14;
 constexpr int kTankModelCount = 5;
+// The debris piece, drawn through DebrisList.
+constexpr int kDebrisModel = 9;
 
 struct TModelFile {
     const char* FileName;
@@ -60,6 +63,19 @@ extern GLuint TowerList, BaseList, DrumList, MineList, DebrisList, MarkerList, B
 // model picks turret and barrels. Barrel2List exists for model 3 only.
 extern GLuint HullList[kTankModelCount], TracksList[kTankModelCount], TurretList[kTankModelCount],
     BarrelList[kTankModelCount], Barrel2List[kTankModelCount];
+
+// One corner of a model's triangles as its list sends it.
+struct TModelCorner {
+    std::array<float, 2> TexCoord;
+    std::array<float, 3> Normal;
+    std::array<float, 3> Vertex;
+};
+// The corners of the model's whole triangles, group by group in the order of
+// its list. A corner without a valid normal or texture coordinate takes the
+// one before it in the model (at the start: normal (0, 0, 1), texture (0, 0)),
+// one without a valid vertex is left out, and so is what a group's corners
+// leave over beyond its last whole triangle.
+std::vector<TModelCorner> ModelCorners(const TOBJModel& model);
 
 // Loads the models and compiles every list. Needs the GL context, the
 // quadric and the textures; a model file that cannot be read ends the program.

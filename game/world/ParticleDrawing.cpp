@@ -310,6 +310,104 @@ private:
     std::vector<int> Clamped;
 };
 
+bool IsDebris(int32_t kind) { return kind == pkDebris || kind == pkBurningDebris; }
+
+// A run of debris pieces that follow each other in the list goes out in two
+// batches, their shadows and then their bodies, with each piece's place,
+// size and turn applied here instead of through the matrix stack: a piece
+// drawn on its own costs the software renderer more in state changes than
+// in its twenty triangles. The shadows keep their order among themselves
+// and so do the bodies; a later shadow now comes before an earlier body,
+// which changes nothing where the opaque body stands in front of it, that
+// is everywhere but where a shadow reaches out over a pit with a piece in
+// it.
+class TDebrisBatch {
+public:
+    void Add(const TParticle* piece) { Run.push_back(piece); }
+
+    void Finish()
+    {
+        if (Run.empty())
+            return;
+        DrawShadows();
+        DrawBodies();
+        Run.clear();
+    }
+
+private:
+    void DrawShadows() const
+    {
+        bool open = false;
+        for (const TParticle* p : Run) {
+            const double ground = p->Map->GroundHeight(p->CellX(), p->CellY());
+            const double height = p->Z + ground;
+            if (height > 2.0)
+                continue;
+            if (!open) {
+                BindTexture(20);
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+                glBegin(GL_QUADS);
+                glNormal3f(0, 1, 0);
+                open = true;
+            }
+            SetMaterial(1, 1, 1, 0.9 - 0.45 * height, 1, 1, 1, 0.7, 1);
+            // GroundQuadList's square, scaled to the piece.
+            static const double kCorners[4][4] = {
+                {0, 1, -0.5, -0.5}, {0, 0, -0.5, 0.5}, {1, 0, 0.5, 0.5}, {1, 1, 0.5, -0.5}};
+            for (const auto& c : kCorners) {
+                glTexCoord2d(c[0], c[1]);
+                glVertex3d(p->X + p->Size * c[2], ground + 0.01, p->Y + p->Size * c[3]);
+            }
+        }
+        if (!open)
+            return;
+        glEnd();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        DisableTexturing();
+    }
+
+    void DrawBodies()
+    {
+        const TModelEntry& debris = Models[kDebrisModel];
+        if (Corners.empty() && debris.Model)
+            Corners = ModelCorners(*debris.Model);
+        // What DebrisList sets before its triangles.
+        BindTexture(debris.Texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glBegin(GL_TRIANGLES);
+        for (const TParticle* p : Run) {
+            double specR = 0, specG = 0, specB = 0;
+            AddClampColor(specR, specG, specB, p->R, p->G, p->B, 0.3);
+            SetMaterialColor(p->R, p->G, p->B, specR, specG, specB, 20);
+            // The turn about (1, 0, 1) as glRotate makes it; with normals
+            // renormalized, the uniform scale leaves their directions alone.
+            const double a = p->Spin1 * M_PI / 180.0, c = std::cos(a), sn = std::sin(a), u = std::sqrt(0.5);
+            const double turn[3][3] = {{u * u * (1 - c) + c, -u * sn, u * u * (1 - c)},
+                                       {u * sn, c, -u * sn},
+                                       {u * u * (1 - c), u * sn, u * u * (1 - c) + c}};
+            auto turned = [&turn](const std::array<float, 3>& v, int row) {
+                return turn[row][0] * v[0] + turn[row][1] * v[1] + turn[row][2] * v[2];
+            };
+            for (const TModelCorner& corner : Corners) {
+                glTexCoord2fv(corner.TexCoord.data());
+                glNormal3d(turned(corner.Normal, 0), turned(corner.Normal, 1), turned(corner.Normal, 2));
+                glVertex3d(p->X + p->Size * turned(corner.Vertex, 0), p->Z + p->Size * turned(corner.Vertex, 1),
+                           p->Y + p->Size * turned(corner.Vertex, 2));
+            }
+        }
+        glEnd();
+        DisableTexturing();
+    }
+
+    std::vector<const TParticle*> Run;
+    std::vector<TModelCorner> Corners;
+};
+
 } // namespace
 
 void DrawParticles()
@@ -341,6 +439,7 @@ void DrawParticles()
     }
     glPopAttrib();
 
+    TDebrisBatch debris;
     for (int32_t i = 0; i < Gra->Particles.Count(); ++i) {
         TParticle* particle = Gra->Particles[i];
         if (!IsPiece(particle->Kind))
@@ -349,6 +448,12 @@ void DrawParticles()
         if (!view.SphereVisible(particle->X, (particle->Z + ground) / 2, particle->Y,
                                 std::fabs(particle->Z - ground) / 2 + 2 * std::fabs(particle->Size) + 0.1))
             continue;
+        if (IsDebris(particle->Kind)) {
+            debris.Add(particle);
+            continue;
+        }
+        debris.Finish();
         particle->Draw();
     }
+    debris.Finish();
 }
