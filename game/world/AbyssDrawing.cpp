@@ -99,14 +99,36 @@ void EmitPlaneTile(int i, int j)
     }
 }
 
-// The abyss plane: the tiles of GroundPlaneList that the view holds, in as
-// many passes as the hidden area needs to be left out of them. The plane's
-// light is worked out at the tiles' corners, so the tiles stay whole and a
-// tile across the hidden area's edge is cut there by a clip plane, which
-// gives the cut corners the colours the whole tile has there. The passes
-// overlap by a hair at their seams, where the plane, opaque, is drawn twice
-// with one colour.
-void DrawPlane(const Tmapa& map, const TViewVolume& view, const std::optional<TArea>& hidden)
+// A tile of GroundPlaneList, row I and column J, and where the map puts it.
+struct TTile {
+    int I, J;
+    TArea Area;
+};
+
+// The tiles of the abyss plane the view holds.
+std::vector<TTile> TilesInView(const Tmapa& map, const TViewVolume& view)
+{
+    constexpr double kTile = kGroundPlaneTile;
+    const double ox = map.Width * 0.5, oz = map.Height * 0.5;
+    const double reach = kTile * std::sqrt(0.5) + 0.02;
+    std::vector<TTile> tiles;
+    for (int i = kGroundPlaneFirst; i <= kGroundPlaneLast; ++i)
+        for (int j = kGroundPlaneFirst; j < kGroundPlaneLast; ++j) {
+            const double x = ox + kTile * j, z = oz + kTile * i;
+            if (view.SphereVisible(x + kTile / 2, map.AbyssLevel, z + kTile / 2, reach))
+                tiles.push_back({i, j, {x, z, x + kTile, z + kTile}});
+        }
+    return tiles;
+}
+
+// The abyss plane: the tiles the view holds, in as many passes as the
+// hidden area needs to be left out of them. The plane's light is worked out
+// at the tiles' corners, so the tiles stay whole and a tile across the
+// hidden area's edge is cut there by a clip plane, which gives the cut
+// corners the colours the whole tile has there. The passes overlap by a
+// hair at their seams, where the plane, opaque, is drawn twice with one
+// colour.
+void DrawPlane(const Tmapa& map, const std::vector<TTile>& tiles, const std::optional<TArea>& hidden)
 {
     // The plane's own origin, where the map puts it.
     const double ox = map.Width * 0.5, oz = map.Height * 0.5, oy = map.AbyssLevel;
@@ -130,21 +152,6 @@ void DrawPlane(const Tmapa& map, const TViewVolume& view, const std::optional<TA
         passes.push_back({{h.X0 - kSeam, h.Z1 - kSeam, h.X1 + kSeam, kFar},
                           {{0, 1, -(z1 - kSeam)}, {1, 0, -(x0 - kSeam)}, {-1, 0, x1 + kSeam}}});
     }
-
-    // The tiles in view, in the map's coordinates.
-    constexpr double kTile = kGroundPlaneTile;
-    const double tileReach = kTile * std::sqrt(0.5) + 0.01;
-    struct TTile {
-        int I, J;
-        TArea Area;
-    };
-    std::vector<TTile> tiles;
-    for (int i = kGroundPlaneFirst; i <= kGroundPlaneLast; ++i)
-        for (int j = kGroundPlaneFirst; j < kGroundPlaneLast; ++j) {
-            const double x = ox + kTile * j, z = oz + kTile * i;
-            if (view.SphereVisible(x + kTile / 2, oy, z + kTile / 2, tileReach))
-                tiles.push_back({i, j, {x, z, x + kTile, z + kTile}});
-        }
 
     glPushMatrix();
     glTranslated(ox, oy, oz);
@@ -222,10 +229,23 @@ void DrawShadow(const Tmapa& map, const std::optional<TArea>& hidden)
 void DrawAbyss(const Tmapa& map, bool behindCells)
 {
     const std::optional<TArea> block = behindCells ? LargestSolidBlock(map) : std::nullopt;
-    const TViewVolume view;
+    const std::vector<TTile> tiles = TilesInView(map, TViewVolume());
+    // Where the fog starts beyond every tile in view, it changes no colour
+    // of the plane or of the shadow on it and is spared on their pixels.
+    const TEyeDistance eye;
+    double farthest = 0;
+    for (const TTile& tile : tiles)
+        for (const double x : {tile.Area.X0, tile.Area.X1})
+            for (const double z : {tile.Area.Z0, tile.Area.Z1})
+                farthest = std::max(farthest, eye.To(x, map.AbyssLevel, z) + 0.1);
+    const bool fogless = FogStartsBeyond(farthest);
+    if (fogless)
+        glDisable(GL_FOG);
     BindTexture(5);
     SetMaterialColor(map.AbyssColour[0], map.AbyssColour[1], map.AbyssColour[2], map.AbyssColour[0],
                      map.AbyssColour[1], map.AbyssColour[2], 10.0);
-    DrawPlane(map, view, HiddenBelow(map, block, map.AbyssLevel));
+    DrawPlane(map, tiles, HiddenBelow(map, block, map.AbyssLevel));
     DrawShadow(map, HiddenBelow(map, block, map.AbyssLevel + 0.01));
+    if (fogless)
+        glEnable(GL_FOG);
 }
