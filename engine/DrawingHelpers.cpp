@@ -196,6 +196,26 @@ void End2D()
     glEnable(GL_DEPTH_TEST);
 }
 
+namespace {
+
+// A rectangle of alpha 0 blended by its own alpha, unlit, and writing no
+// depth, leaves every pixel as it was: such a rectangle is not sent, which
+// spares the renderer a layer of blended pixels.
+bool ChangesNothing(double alpha)
+{
+    if (alpha > 0 || !glIsEnabled(GL_BLEND) || glIsEnabled(GL_LIGHTING))
+        return false;
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    return source == GL_SRC_ALPHA && (destination == GL_ONE_MINUS_SRC_ALPHA || destination == GL_ONE) &&
+           (!depthWrites || !glIsEnabled(GL_DEPTH_TEST));
+}
+
+} // namespace
+
 void DrawFramedRect(int texWidth, int texHeight, double x1, double y1, double x2, double y2, double border,
                     double r1, double g1, double b1, double a1, double r2, double g2, double b2, double a2)
 {
@@ -211,10 +231,13 @@ void DrawFramedRect(int texWidth, int texHeight, double x1, double y1, double x2
         glTexCoord2f(0, static_cast<GLfloat>(v));
         glVertex2f(static_cast<GLfloat>(left), static_cast<GLfloat>(top));
     };
+    const bool outer = !ChangesNothing(a1), inner = !ChangesNothing(a2);
     glBegin(GL_QUADS);
     glColor4f(static_cast<GLfloat>(r1), static_cast<GLfloat>(g1), static_cast<GLfloat>(b1), static_cast<GLfloat>(a1));
-    quad(x1, y1, x2, y2);
+    if (outer)
+        quad(x1, y1, x2, y2);
     glColor4f(static_cast<GLfloat>(r2), static_cast<GLfloat>(g2), static_cast<GLfloat>(b2), static_cast<GLfloat>(a2));
-    quad(x1 + border, y1 + border, x2 - border, y2 - border);
+    if (inner)
+        quad(x1 + border, y1 + border, x2 - border, y2 - border);
     glEnd();
 }

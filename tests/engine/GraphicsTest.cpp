@@ -718,6 +718,45 @@ TEST_F(TGLFixture, FramedRectStopsOneTexelShortOfTheFarEdges)
     End2D();
 }
 
+// A rectangle of alpha 0 is left out only where it could change no pixel:
+// blended by its alpha, unlit, writing no depth.
+TEST_F(TGLFixture, AFramedRectangleOfAlphaZeroIsLeftOutOnlyWhereItChangesNothing)
+{
+    const struct {
+        const char* State;
+        bool Blend;
+        GLenum Destination;
+        bool DepthWrites, Lighting;
+        size_t Sent;
+    } cases[] = {
+        {"the overlay's blending", true, GL_ONE_MINUS_SRC_ALPHA, false, false, 1},
+        {"additive blending", true, GL_ONE, false, false, 1},
+        {"blending off", false, GL_ONE_MINUS_SRC_ALPHA, false, false, 2},
+        {"blending that keeps none of the pixel", true, GL_ZERO, false, false, 2},
+        {"depth written", true, GL_ONE_MINUS_SRC_ALPHA, true, false, 2},
+        {"lit", true, GL_ONE_MINUS_SRC_ALPHA, false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.State);
+        Begin2D(640, 480);
+        if (!c.Blend)
+            glDisable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, c.Destination);
+        if (c.DepthWrites) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+        }
+        if (c.Lighting)
+            glEnable(GL_LIGHTING);
+        const size_t sent =
+            Feedback([] { DrawFramedRect(32, 32, 100, 50, 300, 250, 10, 1, 1, 1, 0.5, 0, 0, 0, 0); }).size();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        End2D();
+        // A quad goes to feedback as two triangles.
+        EXPECT_EQ(sent, 2 * c.Sent);
+    }
+}
+
 // The billboard's texture turns about its centre the way glRotate turns:
 // counter-clockwise in texture space for a positive angle.
 TEST_F(TGLFixture, BillboardTextureTurnsByTheAngle)
