@@ -271,65 +271,85 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         return GetKind(nx, ny) != ckGrate && !GetDeepWall(nx, ny) && !GetPillarBelow(nx, ny);
     };
 
-    // Wall sides, pit sides and pillars. Faces that share a plane (a deep
-    // wall's sides and the pillar under it) keep their order: the batches go
-    // 21, 6, 27, and within a batch cells go in map order.
-    for (const int texture : {21, 6, 27}) {
-        BindTexture(texture);
-        glBegin(GL_TRIANGLES);
+    // The walls go nearest first, tops before sides, so that what they hide
+    // of each other fails the depth test before it is textured and lit. They
+    // are opaque, and faces that meet share their edges, so the order does
+    // not change the picture.
+    struct TCellAt {
+        int32_t X, Y;
+        double Distance;
+    };
+    std::vector<TCellAt> nearFirst;
+    {
+        double ex = 0, ey = 0, ez = 0;
+        eye.Eye(ex, ey, ez);
         for (int32_t y = 0; y < Height; ++y)
             for (int32_t x = 0; x < Width; ++x) {
-                if (!visible(x, y))
-                    continue;
                 const TMapCell& cell = Cell(x, y);
-                const double cx = x + 0.5, cz = y + 0.5;
-                if (cell.Kind == ckWall) {
-                    const TWallLook look = wallLook(cell);
-                    if (look.Side == texture) {
-                        wallMaterial(look, Flashed(wallColour(cell), cell.Light));
-                        EmitOpenBox(wallBody(cell, cx, cz));
-                    }
-                } else if (cell.Kind == ckGrate && texture == 6) {
-                    PlainMaterial(ColourOf(cell.Colour), 20);
-                    const double sy = 0.8;
-                    if (pitSide(x + 1, y))
-                        EmitFace(kMinusXFace, {cx, -0.8, cz, sy, 1, 0});
-                    if (pitSide(x - 1, y))
-                        EmitFace(kPlusXFace, {cx, -0.8, cz, sy, -1, 0});
-                    if (pitSide(x, y + 1))
-                        EmitFace(kMinusZFace, {cx, -0.8, cz, sy, 0, 1});
-                    if (pitSide(x, y - 1))
-                        EmitFace(kPlusZFace, {cx, -0.8, cz, sy, 0, -1});
-                }
-                if (cell.PillarBelow) {
-                    const bool hard = cell.HitPoints >= kIndestructible;
-                    if ((hard ? 27 : 6) == texture) {
-                        PlainMaterial(ColourOf(cell.Colour), hard ? 128 : 30);
-                        EmitOpenBox({cx, AbyssLevel, cz, std::fabs(AbyssLevel)});
-                    }
-                }
+                if (visible(x, y) && (cell.Kind == ckWall || cell.Kind == ckGrate || cell.PillarBelow))
+                    nearFirst.push_back({x, y, (x + 0.5 - ex) * (x + 0.5 - ex) + (y + 0.5 - ez) * (y + 0.5 - ez)});
             }
-        glEnd();
+        std::stable_sort(nearFirst.begin(), nearFirst.end(),
+                         [](const TCellAt& a, const TCellAt& b) { return a.Distance < b.Distance; });
     }
 
     // Wall tops: a shade darker than the sides, without the flash.
     for (const int texture : {22, 7, 28}) {
         BindTexture(texture);
         glBegin(GL_TRIANGLES);
-        for (int32_t y = 0; y < Height; ++y)
-            for (int32_t x = 0; x < Width; ++x) {
-                const TMapCell& cell = Cell(x, y);
-                if (cell.Kind != ckWall || !visible(x, y))
-                    continue;
-                const TWallLook look = wallLook(cell);
-                if (look.Top != texture)
-                    continue;
-                wallMaterial(look, AddClamp(wallColour(cell), -0.1));
-                const TPlacement body = wallBody(cell, x + 0.5, y + 0.5);
-                EmitGroundQuad(body.X, body.Y + body.SY, body.Z);
-            }
+        for (const TCellAt& at : nearFirst) {
+            const int32_t x = at.X, y = at.Y;
+            const TMapCell& cell = Cell(x, y);
+            if (cell.Kind != ckWall)
+                continue;
+            const TWallLook look = wallLook(cell);
+            if (look.Top != texture)
+                continue;
+            wallMaterial(look, AddClamp(wallColour(cell), -0.1));
+            const TPlacement body = wallBody(cell, x + 0.5, y + 0.5);
+            EmitGroundQuad(body.X, body.Y + body.SY, body.Z);
+        }
         glEnd();
     }
+    // Wall sides, pit sides and pillars, after the tops. Faces that share a
+    // plane (a deep wall's sides and the pillar under it) keep their order:
+    // the batches go 21, 6, 27, and a cell's pillar follows its wall.
+    for (const int texture : {21, 6, 27}) {
+        BindTexture(texture);
+        glBegin(GL_TRIANGLES);
+        for (const TCellAt& at : nearFirst) {
+            const int32_t x = at.X, y = at.Y;
+            const TMapCell& cell = Cell(x, y);
+            const double cx = x + 0.5, cz = y + 0.5;
+            if (cell.Kind == ckWall) {
+                const TWallLook look = wallLook(cell);
+                if (look.Side == texture) {
+                    wallMaterial(look, Flashed(wallColour(cell), cell.Light));
+                    EmitOpenBox(wallBody(cell, cx, cz));
+                }
+            } else if (cell.Kind == ckGrate && texture == 6) {
+                PlainMaterial(ColourOf(cell.Colour), 20);
+                const double sy = 0.8;
+                if (pitSide(x + 1, y))
+                    EmitFace(kMinusXFace, {cx, -0.8, cz, sy, 1, 0});
+                if (pitSide(x - 1, y))
+                    EmitFace(kPlusXFace, {cx, -0.8, cz, sy, -1, 0});
+                if (pitSide(x, y + 1))
+                    EmitFace(kMinusZFace, {cx, -0.8, cz, sy, 0, 1});
+                if (pitSide(x, y - 1))
+                    EmitFace(kPlusZFace, {cx, -0.8, cz, sy, 0, -1});
+            }
+            if (cell.PillarBelow) {
+                const bool hard = cell.HitPoints >= kIndestructible;
+                if ((hard ? 27 : 6) == texture) {
+                    PlainMaterial(ColourOf(cell.Colour), hard ? 128 : 30);
+                    EmitOpenBox({cx, AbyssLevel, cz, std::fabs(AbyssLevel)});
+                }
+            }
+        }
+        glEnd();
+    }
+
     // Floors, after the walls that stand in front of many of them, so that
     // their hidden pixels fail the depth test early. Their corners differ in
     // colour and light, so the split of a quad into triangles shows: they go
