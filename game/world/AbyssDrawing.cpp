@@ -1,3 +1,5 @@
+// The abyss: the ground plane far below the map, with the map's shadow on
+// it, drawn over no more of the screen than the cells leave to it.
 #include "AbyssDrawing.h"
 
 #include "DrawingHelpers.h"

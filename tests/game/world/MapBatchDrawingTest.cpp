@@ -1,6 +1,8 @@
 // The map's cells, tracks and gratings are drawn in a few batches with the
-// cells' offsets applied on the CPU; the picture must be the one of drawing
-// every cell on its own through the matrix stack and the primitive lists.
+// cells' offsets applied on the CPU, and the abyss with its shadow without
+// what the cells hide of it; the picture must be the one of drawing the
+// abyss plane and then its shadow whole, and every cell on its own through
+// the matrix stack and the primitive lists.
 #include "Map.h"
 #include "WorldDrawing.h"
 #include "game/WorldDrawingFixture.h"
