@@ -171,6 +171,9 @@ bool TGra::LoadLevel(Tmapa* map, const std::string& fileName)
             ReportUnreadableStage(fileName, Level);
             return false;
         }
+        // A stage of a file asks what its author wrote, which the map may
+        // not give.
+        SwitchOffObjectivesOutOfReach(map);
     } else {
         map->Generate();
         if (stage.Boss) {
@@ -233,7 +236,6 @@ bool TGra::LoadLevel(Tmapa* map, const std::string& fileName)
         }
     }
 
-    SwitchOffObjectivesOutOfReach(map);
     DeriveTeamColours();
     stage.GoldMission = stage.GoldNeeded > 0;
     View->Reset();
