@@ -67,6 +67,29 @@ void TGra::Unpause()
 
 bool TGra::IsAutoPaused() const { return GameInfoScreen && GameInfoScreen->Kind == gikPause && GameInfoScreen->Auto; }
 
+TOverlayText OverlayLine(std::string text, uint8_t align, double x, double y, double size, double r, double g,
+                         double b, double a)
+{
+    TOverlayText line;
+    line.Text = std::move(text);
+    line.Align = align;
+    line.X = x;
+    line.Y = y;
+    line.Size = size;
+    line.Colour[0] = r;
+    line.Colour[1] = g;
+    line.Colour[2] = b;
+    line.Colour[3] = a;
+    return line;
+}
+
+std::string FormatNumber(const char* format, long long value)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
 // ---------------------------------------------------------------- objectives
 
 namespace {
@@ -97,12 +120,6 @@ struct TObjectiveLine {
     bool GoldWarning;
 };
 
-std::string Formatted(const char* format, int32_t value)
-{
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 
 // The objectives that apply to the stage, in the order they are listed.
 std::vector<TObjectiveLine> Objectives(const TGra& game)
@@ -114,21 +131,21 @@ std::vector<TObjectiveLine> Objectives(const TGra& game)
     const Tmapa* map = game.Map.get();
     if (stage.KillsNeeded > 0) {
         const int32_t left = std::max(stage.KillsNeeded - stage.Kills, 0);
-        lines.push_back({"destroy enemy tanks:", "enemy", Formatted("  %d tank(s) to destroy", left), left,
+        lines.push_back({"destroy enemy tanks:", "enemy", FormatNumber("  %lld tank(s) to destroy", left), left,
                          game.KillTargetMet(), game.KillTargetImpossible(), false});
     }
     if (stage.DestroyBuildings) {
         const int32_t left = game.EnemyBuildingCount(map);
-        lines.push_back({"Destroy enemy buildings:", "Buildings", Formatted("  %d building(s) left", left), left,
+        lines.push_back({"Destroy enemy buildings:", "Buildings", FormatNumber("  %lld building(s) left", left), left,
                          game.EnemyBuildingsDestroyed(map), false, false});
     }
     if (stage.DefendBuildings) {
         const int32_t left = game.OwnBuildingCount(map);
-        lines.push_back({"Defend your buildings:", "Defend", Formatted("  %d building(s) left", left), left, false,
+        lines.push_back({"Defend your buildings:", "Defend", FormatNumber("  %lld building(s) left", left), left, false,
                          game.OwnBuildingsLost(map), false});
     }
     if (stage.GoldMission) {
-        lines.push_back({"take the gold to base:", "gold", Formatted("  %d gold needed", stage.GoldNeeded),
+        lines.push_back({"take the gold to base:", "gold", FormatNumber("  %lld gold needed", stage.GoldNeeded),
                          stage.GoldNeeded, game.GoldTargetMet(), game.GoldTargetImpossible(),
                          stage.AnyTeamCarriesGold});
     }
@@ -147,17 +164,7 @@ TColour StateColour(const TObjectiveLine& line, const TColour& normal)
 
 TOverlayText Line(const std::string& text, uint8_t align, double x, double y, double size, const TColour& c)
 {
-    TOverlayText line;
-    line.Text = text;
-    line.Align = align;
-    line.X = x;
-    line.Y = y;
-    line.Size = size;
-    line.Colour[0] = c.R;
-    line.Colour[1] = c.G;
-    line.Colour[2] = c.B;
-    line.Colour[3] = c.A;
-    return line;
+    return OverlayLine(text, align, x, y, size, c.R, c.G, c.B, c.A);
 }
 
 // A column of text lines going down the screen; each line takes its own
@@ -207,7 +214,7 @@ void TGameInfoScreen::Close()
 std::vector<TOverlayText> TGameInfoScreen::Layout(const TGra& game) const
 {
     std::vector<TOverlayText> lines;
-    const std::string title = Kind == gikPause ? std::string("GAME PAUSED") : Formatted("LEVEL %d", game.Level);
+    const std::string title = Kind == gikPause ? std::string("GAME PAUSED") : FormatNumber("LEVEL %lld", game.Level);
     lines.push_back(Line(title, 1, 320.0, 450.0 + Offset, 10.0, kWhite));
 
     TTextColumn column(lines, 70.0, 320.0, 570.0, 420.0 + Offset);
@@ -271,8 +278,8 @@ std::vector<TOverlayText> TScoreInfo::Layout(const TGra& game) const
 {
     std::vector<TOverlayText> lines;
     const double h = Height;
-    lines.push_back(Line(Formatted("%.8d", game.Score), 1, 60.0, h - 20.0, 6.0, kWhite));
-    lines.push_back(Line(Formatted("LVL:%d", game.Level), 0, 12.0, h - 39.0, 4.0, kWhite));
+    lines.push_back(Line(FormatNumber("%.8lld", game.Score), 1, 60.0, h - 20.0, 6.0, kWhite));
+    lines.push_back(Line(FormatNumber("LVL:%lld", game.Level), 0, 12.0, h - 39.0, 4.0, kWhite));
     lines.push_back(
         Line(std::string(static_cast<size_t>(std::max(game.Lives, 0)), '\x82'), 2, 108.0, h - 39.0, 4.0, kWhite));
     if (const TCzolg* tank = game.Player ? game.Player->Tank : nullptr)
@@ -282,7 +289,7 @@ std::vector<TOverlayText> TScoreInfo::Layout(const TGra& game) const
     TTextColumn column(lines, 22.0, 60.0, 108.0, h - 90.0);
     for (const TObjectiveLine& objective : Objectives(game)) {
         column.Add(objective.Label, 0, 4.0, StateColour(objective, kWhite));
-        column.Add(Formatted(" %d", objective.Count), 0, 6.0, StateColour(objective, kCount));
+        column.Add(FormatNumber(" %lld", objective.Count), 0, 6.0, StateColour(objective, kCount));
         column.Skip(9.0);
     }
     return lines;

@@ -22,6 +22,14 @@ struct TOverlayText {
     double Colour[4] = {1, 1, 1, 1};
 };
 
+// A line of an overlay in its colour.
+TOverlayText OverlayLine(std::string text, uint8_t align, double x, double y, double size, double r, double g,
+                         double b, double a = 1.0);
+
+// One number put into a text through a printf format that takes a long long
+// ("%lld", "%.8lld").
+std::string FormatNumber(const char* format, long long value);
+
 // Prints the lines in their colours (drawing library; inside Begin2D).
 void PrintOverlayTexts(const std::vector<TOverlayText>& lines);
 

@@ -55,25 +55,9 @@ void StepVolume(const char* key, int32_t delta)
 
 constexpr uint8_t kAlignLeft = 0;
 
-std::string Formatted(const char* format, long long value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 TOverlayText LeftAligned(std::string text, double x, double y, double size, double r, double g, double b)
 {
-    TOverlayText line;
-    line.Text = std::move(text);
-    line.Align = kAlignLeft;
-    line.X = x;
-    line.Y = y;
-    line.Size = size;
-    line.Colour[0] = r;
-    line.Colour[1] = g;
-    line.Colour[2] = b;
-    return line;
+    return OverlayLine(std::move(text), kAlignLeft, x, y, size, r, g, b);
 }
 
 // A menu text: white, or red while its choice is out of reach; the selected
@@ -109,7 +93,7 @@ void AddPriceHint(std::vector<TOverlayText>& lines, int64_t price, int64_t exper
     if (price <= experience)
         return;
     lines.push_back(
-        LeftAligned(Formatted("need exp. %lld", static_cast<long long>(price - experience)), 400, y, 5, 1, 0, 0));
+        LeftAligned(FormatNumber("need exp. %lld", static_cast<long long>(price - experience)), 400, y, 5, 1, 0, 0));
 }
 
 void AddMainPage(std::vector<TOverlayText>& lines, int32_t cursor, bool canStart)
@@ -122,7 +106,7 @@ void AddMainPage(std::vector<TOverlayText>& lines, int32_t cursor, bool canStart
     const int64_t modelPrice = TankKindRow(profile.Model).Price;
 
     AddPriceHint(lines, techPrice, experience, 62);
-    lines.push_back(MenuText(cursor, miTechLevel, Formatted("tech level: %lld", profile.TechLevel - 5LL), 60, 62, 7,
+    lines.push_back(MenuText(cursor, miTechLevel, FormatNumber("tech level: %lld", profile.TechLevel - 5LL), 60, 62, 7,
                              techPrice > experience));
     AddPriceHint(lines, weaponPrice, experience, 80);
     lines.push_back(MenuText(cursor, miWeaponType, std::string("weapon type: ") + WeaponRow(profile.Weapon).Name, 60,

@@ -17,19 +17,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
 
 enum : uint8_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
-std::string Format(const char* format, long long value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 void DrawTitleScene()
 {
@@ -200,7 +193,7 @@ void DrawTankStats()
         glColor3d(1, 0, 0);
     else
         glColor3d(1, 1, 0.5);
-    PrintText(Format("tech level: %lld", profile.TechLevel - 5LL), kAlignLeft, 95, 265, 7);
+    PrintText(FormatNumber("tech level: %lld", profile.TechLevel - 5LL), kAlignLeft, 95, 265, 7);
 }
 
 void DrawCredits()
@@ -257,7 +250,7 @@ void TWinieta::Draw()
     if (!Utf8ToCp1250(Profil->Name, name))
         name = Profil->Name;
     PrintText("PROFILE: " + name, kAlignLeft, 60, 310, 9);
-    PrintText(Format("EXPERIENCE: %lld", static_cast<long long>(Profil->Experience)), kAlignLeft, 60, 290, 6);
+    PrintText(FormatNumber("EXPERIENCE: %lld", static_cast<long long>(Profil->Experience)), kAlignLeft, 60, 290, 6);
 
     DrawTankStats();
 
