@@ -95,21 +95,30 @@ void UnitTop() { UnitBox(true, false, false, false, false, false); }
 
 bool Valid(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
+// The corners of a group's faces as GL takes them: a corner without a valid
+// normal or texture index keeps the previous one current; one without a
+// valid vertex sends none.
+template <typename OnTexCoord, typename OnNormal, typename OnVertex>
+void ForEachCorner(const TOBJModel& model, const TOBJGroup& group, OnTexCoord onTexCoord, OnNormal onNormal,
+                   OnVertex onVertex)
+{
+    for (const TOBJFace& face : group.Faces)
+        for (int k = 0; k < 3; ++k) {
+            if (Valid(face.TexIdx[k], model.TexCoords.size()))
+                onTexCoord(model.TexCoords[static_cast<size_t>(face.TexIdx[k])]);
+            if (Valid(face.NormIdx[k], model.Normals.size()))
+                onNormal(model.Normals[static_cast<size_t>(face.NormIdx[k])]);
+            if (Valid(face.VertIdx[k], model.Vertices.size()))
+                onVertex(model.Vertices[static_cast<size_t>(face.VertIdx[k])]);
+        }
+}
+
 void EmitGroup(const TOBJModel& model, const TOBJGroup& group)
 {
     glBegin(GL_TRIANGLES);
-    for (const TOBJFace& face : group.Faces) {
-        for (int k = 0; k < 3; ++k) {
-            // A corner without a valid normal or texture index keeps the
-            // previous one current; one without a valid vertex sends none.
-            if (Valid(face.TexIdx[k], model.TexCoords.size()))
-                glTexCoord2fv(model.TexCoords[face.TexIdx[k]].data());
-            if (Valid(face.NormIdx[k], model.Normals.size()))
-                glNormal3fv(model.Normals[face.NormIdx[k]].data());
-            if (Valid(face.VertIdx[k], model.Vertices.size()))
-                glVertex3fv(model.Vertices[face.VertIdx[k]].data());
-        }
-    }
+    ForEachCorner(
+        model, group, [](const auto& t) { glTexCoord2fv(t.data()); }, [](const auto& n) { glNormal3fv(n.data()); },
+        [](const auto& v) { glVertex3fv(v.data()); });
     glEnd();
 }
 
@@ -254,19 +263,13 @@ std::vector<TModelCorner> ModelCorners(const TOBJModel& model)
     TModelCorner current{{0, 0}, {0, 0, 1}, {0, 0, 0}};
     for (const TOBJGroup& group : model.Groups) {
         const size_t first = corners.size();
-        for (const TOBJFace& face : group.Faces)
-            for (int k = 0; k < 3; ++k) {
-                if (Valid(face.TexIdx[k], model.TexCoords.size())) {
-                    const auto& t = model.TexCoords[static_cast<size_t>(face.TexIdx[k])];
-                    current.TexCoord = {t[0], t[1]};
-                }
-                if (Valid(face.NormIdx[k], model.Normals.size()))
-                    current.Normal = model.Normals[static_cast<size_t>(face.NormIdx[k])];
-                if (Valid(face.VertIdx[k], model.Vertices.size())) {
-                    current.Vertex = model.Vertices[static_cast<size_t>(face.VertIdx[k])];
-                    corners.push_back(current);
-                }
-            }
+        ForEachCorner(
+            model, group, [&](const auto& t) { current.TexCoord = {t[0], t[1]}; },
+            [&](const auto& n) { current.Normal = {n[0], n[1], n[2]}; },
+            [&](const auto& v) {
+                current.Vertex = {v[0], v[1], v[2]};
+                corners.push_back(current);
+            });
         corners.resize(first + (corners.size() - first) / 3 * 3);
     }
     return corners;
