@@ -263,7 +263,8 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         return c;
     };
     auto wallBody = [](const TMapCell& cell, double cx, double cz) {
-        return cell.DeepWall ? TPlacement{cx, kDeepWallBottom, cz, cell.WallHeight - kDeepWallBottom} : TPlacement{cx, 0, cz, cell.WallHeight};
+        return cell.DeepWall ? TPlacement{cx, kDeepWallBottom, cz, cell.WallHeight - kDeepWallBottom}
+                             : TPlacement{cx, 0, cz, cell.WallHeight};
     };
     // Neighbouring gratings make one open pit; deep walls and pillars
     // already close their side.
