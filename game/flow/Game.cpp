@@ -311,6 +311,10 @@ void UpdateList(TObjectList<T>& list)
 
 void TGra::UpdateWorld()
 {
+    // Without a tank to pass them on, the player's panel and exit keys are
+    // read here, so no press is lost while waiting for the next tank.
+    if (!Player->Tank)
+        ControlPlayerTank();
     UpdateList(Tanks);
     UpdateList(Projectiles);
     UpdateList(Items);
@@ -442,4 +446,4 @@ void TGra::Update()
         Pause(false);
 }
 
-bool TGra::IsGameOver() const { return !Player->Tank && Lives == 0; }
+bool TGra::IsGameOver() const { return !Player->Tank && Lives <= 0; }

@@ -173,8 +173,9 @@ void TGra::CheckStageEnd()
     if (stage.Finished)
         return;
     if (stage.EndCountdown > 0) {
-        // Game over holds the countdown: the stage never finishes.
-        if (IsGameOver())
+        // Once the last life is gone the stage never finishes, also while
+        // the last tank is still burning out.
+        if (Lives <= 0)
             return;
         --stage.EndCountdown;
         if (stage.EndCountdown <= 0)

@@ -135,9 +135,14 @@ void ControlPlayerTank()
             Gra->ScoreInfo->Show();
     }
 
-    if (IsActionKeyPressed(actExitToTitle) && t) {
-        t->ShieldTimer = 0;
-        t->Damage(INT32_MAX, false, false);
+    if (IsActionKeyPressed(actExitToTitle)) {
+        if (t) {
+            // Leaving waits neither for a rising tank's protection nor for
+            // the truce of the end countdown: the tank goes at once.
+            t->ShieldTimer = 0;
+            t->Damage(INT32_MAX, false, true);
+            t->Wreck();
+        }
         Gra->Lives = 0;
     }
 }

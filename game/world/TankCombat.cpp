@@ -119,7 +119,7 @@ void TCzolg::Damage(int32_t amount, bool byPlayer, bool force)
     const int32_t left = enemy ? stage.KillsNeeded - stage.Kills : -1;
     if (Mobile && enemy)
         stage.Kills = SaturatingAdd(stage.Kills, 1);
-    if (IsPlayerTank())
+    if (IsPlayerTank() && Gra->Lives > 0)
         --Gra->Lives;
     Wreck();
 

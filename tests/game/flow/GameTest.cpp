@@ -174,6 +174,80 @@ TEST_F(GameTest, GameOverFreezesTheCountdownAndAPressOfShootEndsTheGame)
     EXPECT_EQ(Profil->StartingLevel, 2);
 }
 
+// "Exit to title" leads to "Game Over" whatever the player's tank is doing,
+// and the stage left is never credited.
+TEST_F(GameTest, LeavingForTheTitleEndsTheGameAtEveryMomentOfPlay)
+{
+    enum TMoment { BeforeTheFirstTank, Rising, Playing, Dying, WaitingForTheNextTank, EndCountdown };
+    struct TCase {
+        const char* name;
+        TMoment moment;
+    };
+    const TCase cases[] = {
+        {"before the first tank", BeforeTheFirstTank},
+        {"rising", Rising},
+        {"playing", Playing},
+        {"dying", Dying},
+        {"waiting for the next tank", WaitingForTheNextTank},
+        {"end countdown", EndCountdown},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGra& game = StartGameAt(3);
+        SkipToPlay();
+        const auto tickUntil = [this](auto done) {
+            for (int32_t i = 0; i < 2000 && !done(); ++i)
+                Tick();
+            return done();
+        };
+        if (c.moment == BeforeTheFirstTank) {
+            ASSERT_EQ(game.Player->Tank, nullptr);
+        } else {
+            ASSERT_TRUE(tickUntil([&] { return game.Player->Tank != nullptr; }));
+        }
+        if (c.moment == Rising) {
+            ASSERT_GT(game.Player->Tank->SpawnCountdown, 0);
+        }
+        if (c.moment >= Playing) {
+            ASSERT_TRUE(tickUntil([&] { return game.Player->Tank->SpawnCountdown == 0; }));
+        }
+        if (c.moment == Dying || c.moment == WaitingForTheNextTank) {
+            Press(gaSuicide);
+            ASSERT_NE(game.Player->Tank->DeathTimer, 0);
+            ASSERT_EQ(game.Lives, 2);
+        }
+        if (c.moment == WaitingForTheNextTank) {
+            const TCzolg* wreck = game.Player->Tank;
+            ASSERT_TRUE(tickUntil([&] { return game.Player->Tank != wreck; }));
+            ASSERT_EQ(game.Player->Tank, nullptr);
+        }
+        if (c.moment == EndCountdown) {
+            // Late in the countdown: it would run out before the wreck is gone.
+            DecidedStage(true);
+            ASSERT_TRUE(tickUntil([&] { return game.Stage->EndCountdown == 10; }));
+            ASSERT_NE(game.Player->Tank, nullptr);
+        }
+
+        Press(gaExitToTitle);
+        for (int32_t i = 0; i < 300 && !game.IsGameOver(); ++i) {
+            Tick();
+            ASSERT_GE(game.Lives, 0);
+        }
+        ASSERT_TRUE(game.IsGameOver());
+        Ticks(150);
+        EXPECT_EQ(game.Lives, 0);
+        EXPECT_EQ(game.Player->Tank, nullptr);
+        EXPECT_EQ(game.Level, 3);
+        EXPECT_FALSE(game.InMenu);
+        ASSERT_TRUE(game.Info);
+        EXPECT_EQ(game.Info->Text, "Game Over");
+
+        Press(gaShoot);
+        EXPECT_EQ(Gra, nullptr);
+        EXPECT_EQ(Profil->StartingLevel, 3);
+    }
+}
+
 TEST_F(GameTest, LastStageWonShowsCongratulationsUntilShootIsHeld)
 {
     TGra& game = StartGameAt(5);

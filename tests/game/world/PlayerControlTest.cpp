@@ -221,7 +221,8 @@ TEST_F(TPlayerControl, SuicideAndExitToTitle)
         {"no suicide while the stage ends", kSuicide, 5, 0, 0, false, 3},
         {"no suicide while rising", kSuicide, 0, 0, 10, false, 3},
         {"exit to title", kExitToTitle, 0, 100, 0, true, 0},
-        {"exit to title while the stage ends", kExitToTitle, 5, 0, 0, false, 0},
+        {"exit to title while the stage ends", kExitToTitle, 5, 0, 0, true, 0},
+        {"exit to title while rising", kExitToTitle, 0, 0, 10, true, 0},
     };
     for (const TCase& c : cases) {
         TWorldFixture local(kOpen);
@@ -291,12 +292,12 @@ TEST_F(TPlayerControl, ThePanelAndExitKeysWorkWhileTheTankRisesOrDies)
         t->Update();
         EXPECT_TRUE(panel.IsShown()) << c.name;
 
-        // Leaving takes the lives; the tank is not hit while it rises.
+        // Leaving takes the lives and the tank, also one still rising.
         Hold({});
         Hold({kExitToTitle});
         t->Update();
         EXPECT_EQ(local.Game().Lives, 0) << c.name;
-        EXPECT_EQ(t->DeathTimer != 0, c.death != 0) << c.name;
+        EXPECT_NE(t->DeathTimer, 0) << c.name;
     }
 }
 

@@ -191,6 +191,18 @@ TEST(TankCombat, DamageScoresKillsAndLives)
     }
 }
 
+TEST(TankCombat, AtNoLivesLeftTheOwnTankCostsNone)
+{
+    TWorldFixture world(kOpen);
+    TGra& game = world.Game();
+    game.Lives = 0;
+    TCzolg* tank = ReadyTank(2, 2, 0);
+    game.Player->Tank = tank;
+    tank->Damage(INT32_MAX, false, true);
+    EXPECT_NE(tank->DeathTimer, 0);
+    EXPECT_EQ(game.Lives, 0);
+}
+
 TEST(TankCombat, TheKillThatMeetsTheTargetIsAnnouncedOnce)
 {
     struct TCase {
