@@ -52,13 +52,15 @@ bool IsFreeGroundCell(const Tmapa* map, int32_t x, int32_t y)
 }
 
 // Names the set's file as it lies on disk, in the game's code page.
-void ReportUnreadableStage(const std::string& fileName, int32_t level)
+// `fault` ends the sentence: "cannot be loaded", "cannot be played".
+void ReportBadStage(const std::string& fileName, int32_t level, const char* fault)
 {
     const std::string path = ResolvePath(fileName);
     std::string shown;
     if (!Utf8ToCp1250(path, shown))
         shown = path;
-    ShowMessageBox("Error", "Level " + std::to_string(level) + " of the map set \"" + shown + "\" cannot be loaded.",
+    ShowMessageBox("Error",
+                   "Level " + std::to_string(level) + " of the map set \"" + shown + "\" " + fault + ".",
                    TMsgButtons::Ok, TMsgIcon::Exclamation);
 }
 
@@ -168,12 +170,18 @@ bool TGra::LoadLevel(Tmapa* map, const std::string& fileName)
             // missing from it.
         }
         if (!read) {
-            ReportUnreadableStage(fileName, Level);
+            ReportBadStage(fileName, Level, "cannot be loaded");
             return false;
         }
         // A stage of a file asks what its author wrote, which the map may
-        // not give.
+        // not give. With nothing left to win it would be won unplayed, and
+        // with nowhere for the player's tank to appear never decided.
+        const bool askedToWin = HasObjectiveToWin();
         SwitchOffObjectivesOutOfReach(map);
+        if ((askedToWin && !HasObjectiveToWin()) || !HasPlayerBase(map)) {
+            ReportBadStage(fileName, Level, "cannot be played");
+            return false;
+        }
     } else {
         map->Generate();
         if (stage.Boss) {
@@ -190,8 +198,10 @@ bool TGra::LoadLevel(Tmapa* map, const std::string& fileName)
             stage.AlliesToSpawn = 0;
             stage.MaxEnemiesAlive = Random(2) + 1;
             // A map without an enemy base sends no boss: the stage is then
-            // played for the objectives of any other stage.
+            // played for the objectives of any other stage, and looks it.
             SwitchOffObjectivesOutOfReach(map);
+            if (!stage.Boss)
+                map->ChooseAbyssColour(false);
         }
         if (!stage.Boss) {
             do {

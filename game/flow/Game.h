@@ -103,9 +103,11 @@ public:
     ~TGra();
 
     // Start, stage loading and the world step. A stage from a set that
-    // cannot be loaded (the file gone, cut short or holding no such stage) is
-    // reported in a message box and gives false; the game must then not go
-    // on, since such a stage would be won without a shot.
+    // cannot be loaded (the file gone, cut short or holding no such stage)
+    // or cannot be played (no base for the player's tank, or nothing left to
+    // win of what its author asked) is reported in a message box and gives
+    // false; the game must then not go on, since such a stage would be won
+    // without a shot or never be decided.
     bool StartGame(Tmapa* map, const std::string& setFileName);
     bool LoadLevel(Tmapa* map, const std::string& fileName);
     void PickTeamColours();
@@ -122,7 +124,8 @@ public:
     bool KillTargetImpossible() const;
     bool GoldTargetMet() const;
     bool GoldTargetImpossible() const;
-    // Intact buildings of the other teams of the stage, and of the player's.
+    // Intact buildings of the other teams of the stage that can still be
+    // destroyed, and all intact buildings of the player's.
     int32_t EnemyBuildingCount(const Tmapa* map) const;
     int32_t OwnBuildingCount(const Tmapa* map) const;
     bool EnemyBuildingsDestroyed(const Tmapa* map) const;
@@ -130,6 +133,10 @@ public:
     // Drops the objectives the loaded stage can never meet and lowers the
     // kills and gold asked to what the stage can give.
     void SwitchOffObjectivesOutOfReach(const Tmapa* map);
+    // Kills, gold or buildings to destroy: what a stage is won by.
+    bool HasObjectiveToWin() const;
+    // A base of the player's team where the player's tank can appear.
+    bool HasPlayerBase(const Tmapa* map) const;
     void CheckStageEnd();
     void CommitStageResult();
     void Finish();

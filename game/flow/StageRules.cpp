@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -45,34 +46,28 @@ int32_t DrawAllowedIndex(const std::array<bool, N>& allowed)
     return index;
 }
 
-int32_t BuildingCount(const Tmapa* map, int32_t team)
+int32_t TeamCount(const std::vector<int32_t>& counts, int32_t team)
 {
-    if (!map || team < 0 || team >= static_cast<int32_t>(map->BuildingCounts.size()))
+    if (team < 0 || team >= static_cast<int32_t>(counts.size()))
         return 0;
-    return map->BuildingCounts[static_cast<size_t>(team)];
+    return counts[static_cast<size_t>(team)];
 }
 
-// A base of another team than the player's on which a tank can be put:
-// there enemies of the player can appear.
-bool HasEnemyBase(const Tmapa& map, int32_t playerTeam)
+int32_t BuildingCount(const Tmapa* map, int32_t team) { return map ? TeamCount(map->BuildingCounts, team) : 0; }
+
+int32_t IndestructibleBuildingCount(const Tmapa* map, int32_t team)
+{
+    return map ? TeamCount(map->IndestructibleBuildingCounts, team) : 0;
+}
+
+// A base of a team `ofTeam` accepts on which a tank can be put.
+template <typename TTeamTest>
+bool HasBaseForTank(const Tmapa& map, TTeamTest ofTeam)
 {
     for (int32_t y = 0; y < map.Height; ++y)
         for (int32_t x = 0; x < map.Width; ++x) {
             const TMapCell& c = map.Cell(x, y);
-            if (c.Object == moBase && c.ObjectTeam != playerTeam && map.IsPassable(x, y, false, false, false, true))
-                return true;
-        }
-    return false;
-}
-
-// A building of another team of the stage that nothing can destroy.
-bool HasIndestructibleEnemyBuilding(const Tmapa& map, int32_t teamCount, int32_t playerTeam)
-{
-    for (int32_t y = 0; y < map.Height; ++y)
-        for (int32_t x = 0; x < map.Width; ++x) {
-            const TMapCell& c = map.Cell(x, y);
-            if (c.Object == moBuilding && c.ObjectTeam >= 0 && c.ObjectTeam < teamCount &&
-                c.ObjectTeam != playerTeam && c.HitPoints >= kIndestructible)
+            if (c.Object == moBase && ofTeam(c.ObjectTeam) && map.IsPassable(x, y, false, false, false, true))
                 return true;
         }
     return false;
@@ -89,13 +84,14 @@ void TGra::SwitchOffObjectivesOutOfReach(const Tmapa* map)
     // objective is dropped, or asks only for what the stage can give.
     if (OwnBuildingsLost(map))
         stage.DefendBuildings = false;
-    if (EnemyBuildingsDestroyed(map) || (map && HasIndestructibleEnemyBuilding(*map, stage.TeamCount, team)))
+    if (EnemyBuildingsDestroyed(map))
         stage.DestroyBuildings = false;
 
     if (stage.KillsNeeded != 0) {
         // Enemies come only from their bases, besides those already driving.
         int32_t enemies = CountOtherTeamTanks(team, true);
-        if (map && stage.EnemiesToSpawn > 0 && stage.MaxEnemiesAlive > 0 && HasEnemyBase(*map, team))
+        const auto enemy = [team](int32_t owner) { return owner != team; };
+        if (map && stage.EnemiesToSpawn > 0 && stage.MaxEnemiesAlive > 0 && HasBaseForTank(*map, enemy))
             enemies = SaturatingAdd(enemies, stage.EnemiesToSpawn);
         stage.KillsNeeded = std::clamp(stage.KillsNeeded, 0, enemies);
         // With no enemy to come the boss never comes either, and the briefing
@@ -109,6 +105,18 @@ void TGra::SwitchOffObjectivesOutOfReach(const Tmapa* map)
         const int32_t gold = SaturatingAdd(std::max(stage.GoldToPlace, 0), CountGold(false));
         stage.GoldNeeded = std::min(stage.GoldNeeded, gold);
     }
+}
+
+bool TGra::HasObjectiveToWin() const
+{
+    const TEtap& stage = *Stage;
+    return stage.KillsNeeded != 0 || stage.GoldNeeded > 0 || stage.DestroyBuildings;
+}
+
+bool TGra::HasPlayerBase(const Tmapa* map) const
+{
+    const int32_t team = Player->Team;
+    return map && HasBaseForTank(*map, [team](int32_t owner) { return owner == team; });
 }
 
 void TGra::SetRandomStageRules(int32_t level)
@@ -151,10 +159,11 @@ bool TGra::GoldTargetImpossible() const
 
 int32_t TGra::EnemyBuildingCount(const Tmapa* map) const
 {
+    // A building nothing can destroy is never asked for.
     int32_t left = 0;
     for (int32_t team = 0; team < Stage->TeamCount; ++team)
         if (team != Player->Team)
-            left += BuildingCount(map, team);
+            left += BuildingCount(map, team) - IndestructibleBuildingCount(map, team);
     return left;
 }
 

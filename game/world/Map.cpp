@@ -203,12 +203,17 @@ void Tmapa::ResetBuildingCounts()
     if (Gra != nullptr && Gra->Stage != nullptr)
         teams = static_cast<size_t>(std::max(Gra->Stage->TeamCount, 0));
     BuildingCounts.assign(teams, 0);
+    IndestructibleBuildingCounts.assign(teams, 0);
 }
 
 void Tmapa::CountBuilding(const TMapCell& c)
 {
-    if (c.Object == moBuilding && c.ObjectTeam >= 0 && static_cast<size_t>(c.ObjectTeam) < BuildingCounts.size())
-        ++BuildingCounts[static_cast<size_t>(c.ObjectTeam)];
+    if (c.Object != moBuilding || c.ObjectTeam < 0 || static_cast<size_t>(c.ObjectTeam) >= BuildingCounts.size())
+        return;
+    const auto team = static_cast<size_t>(c.ObjectTeam);
+    ++BuildingCounts[team];
+    if (c.HitPoints >= kIndestructible)
+        ++IndestructibleBuildingCounts[team];
 }
 
 void Tmapa::CountBuildings()

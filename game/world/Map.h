@@ -56,7 +56,9 @@ public:
     TUkladMapy Rows;
     int32_t Width = 0;
     int32_t Height = 0;
+    // Intact buildings of each team, and how many of them nothing destroys.
     std::vector<int32_t> BuildingCounts;
+    std::vector<int32_t> IndestructibleBuildingCounts;
     float AbyssColour[3] = {0, 0, 0};
     double AbyssLevel = 0.0;
 
@@ -129,6 +131,8 @@ public:
 
     // Random stage generation.
     void Generate();
+    // Red for a boss stage; three draws for any other.
+    void ChooseAbyssColour(bool boss);
     static void ClearGameLists();
 
     // Explosions, map objects and the per-tick map step.

@@ -165,17 +165,23 @@ void Tmapa::Generate()
         SpawnItemAtRandomCell(kind, this, false);
     }
 
-    if (stage.Boss) {
+    ChooseAbyssColour(stage.Boss);
+    AbyssLevel = -5.0;
+
+    Prepare();
+}
+
+void Tmapa::ChooseAbyssColour(bool boss)
+{
+    // A boss waits over a red glow; other stages get a dark colour of their own.
+    if (boss) {
         AbyssColour[0] = 0.2f;
         AbyssColour[1] = 0.0f;
         AbyssColour[2] = 0.0f;
     } else {
-        for (int i = 0; i < 3; ++i)
-            AbyssColour[i] = static_cast<float>(0.2 * RandomReal());
+        for (float& channel : AbyssColour)
+            channel = static_cast<float>(0.2 * RandomReal());
     }
-    AbyssLevel = -5.0;
-
-    Prepare();
 }
 
 void Tmapa::MakeMaze()

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -382,7 +383,9 @@ TEST_F(GameTest, RandomStagesFollowTheirRules)
 
 // A set on disk whose first stage is won in its first tick of play, holding
 // only that stage.
-void WriteOneStageSet(const std::string& name)
+// A 5 x 5 stage with one base of the player's in the middle, asking for
+// nothing: it is won as soon as it is played.
+levelset::TStageRecord PlainStage()
 {
     levelset::TStageRecord s;
     s.Description = "One stage";
@@ -391,8 +394,31 @@ void WriteOneStageSet(const std::string& name)
     s.TeamColours = {{0.1, 0.4, 0.1}, {0.4, 0.1, 0.1}};
     s.Cells.resize(25);
     s.Cells[2 * 5 + 2].Object = moBase;
+    return s;
+}
+
+// Stages that can be read but not played: no base where the player's tank
+// can appear, or kills asked where no enemy can appear.
+levelset::TStageRecord StageWithoutPlayerBase()
+{
+    levelset::TStageRecord s = PlainStage();
+    s.Cells[2 * 5 + 2].ObjectTeam = 1;
+    return s;
+}
+
+levelset::TStageRecord StageWithNothingToWin()
+{
+    levelset::TStageRecord s = PlainStage();
+    s.KillsNeeded = 3;
+    s.EnemiesToSpawn = 5;
+    s.MaxEnemiesAlive = 2;
+    return s;
+}
+
+void WriteStageSet(const std::string& name, const std::vector<levelset::TStageRecord>& stages)
+{
     std::filesystem::create_directories("Levels");
-    WriteFile("Levels/" + name + ".zrvkmap", levelset::LevelSetBytes({s}));
+    WriteFile("Levels/" + name + ".zrvkmap", levelset::LevelSetBytes(stages));
 }
 
 // A stage that cannot be loaded is never played, so nothing is credited for
@@ -401,7 +427,9 @@ void WriteOneStageSet(const std::string& name)
 TEST_F(GameTest, AGameWhoseStageCannotBeLoadedDoesNotStart)
 {
     TTempFolder folder;
-    WriteOneStageSet("cut");
+    WriteStageSet("cut", {PlainStage()});
+    WriteStageSet("nobase", {StageWithoutPlayerBase()});
+    WriteStageSet("nowin", {StageWithNothingToWin()});
     WriteFile("Levels/empty.zrvkmap", "ZRVKLevel");
     const struct {
         const char* Name;
@@ -412,6 +440,8 @@ TEST_F(GameTest, AGameWhoseStageCannotBeLoadedDoesNotStart)
         {"a set deleted since the list was made", "gone", 5, 1},
         {"a set cut short since", "cut", 5, 3},
         {"a set with no stages", "empty", 0, 1},
+        {"a stage with no base for the player's tank", "nobase", 1, 1},
+        {"a stage with nothing left to win", "nowin", 1, 1},
     };
     Winieta = std::make_unique<TWinieta>();
     for (const auto& c : cases) {
@@ -437,30 +467,40 @@ TEST_F(GameTest, AGameWhoseStageCannotBeLoadedDoesNotStart)
     }
 }
 
-// The next stage has gone from the set while the player won the one before:
-// that win counts, once, and the game ends there with a message.
+// The next stage has gone from the set, or cannot be played, while the
+// player won the one before: that win counts, once, and the game ends there
+// with a message.
 TEST_F(GameTest, AGameWhoseNextStageCannotBeLoadedEndsAfterTheStageWon)
 {
     TTempFolder folder;
-    WriteOneStageSet("cut");
-    MapSets = {TMapSet{"cut", "zrvkmap", "cut", 5, {}}};
-    Winieta = std::make_unique<TWinieta>();
-    TRecordingMessageBoxes boxes;
-    Press(gaShoot);
-    ASSERT_NE(Gra, nullptr);
-    TGra& game = *Gra;
-    SkipToPlay();
-    game.Score = 250;
-    for (int32_t tick = 0; tick < 300 && Gra; ++tick)
-        Tick();
+    WriteStageSet("cut", {PlainStage()});
+    WriteStageSet("nobase", {PlainStage(), StageWithoutPlayerBase()});
+    WriteStageSet("nowin", {PlainStage(), StageWithNothingToWin()});
+    for (const char* set : {"cut", "nobase", "nowin"}) {
+        SCOPED_TRACE(set);
+        MapSets = {TMapSet{set, "zrvkmap", set, 5, {}}};
+        NewPlayerProfile();
+        Profil->Experience = 0;
+        Winieta = std::make_unique<TWinieta>();
+        TRecordingMessageBoxes boxes;
+        Press(gaShoot);
+        ASSERT_NE(Gra, nullptr);
+        TGra& game = *Gra;
+        SkipToPlay();
+        game.Score = 250;
+        for (int32_t tick = 0; tick < 300 && Gra; ++tick)
+            Tick();
 
-    EXPECT_EQ(Gra, nullptr);
-    EXPECT_FALSE(InfoScreen);
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_NE(boxes.Boxes[0].Text.find("Levels/cut.zrvkmap"), std::string::npos) << boxes.Boxes[0].Text;
-    EXPECT_EQ(Profil->Experience, 250);
-    EXPECT_EQ(Profil->MaxLevel, 2);
-    EXPECT_EQ(Profil->StartingLevel, 2);
+        EXPECT_EQ(Gra, nullptr);
+        EXPECT_FALSE(InfoScreen);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].Text.find("Level 2 of the map set"), std::string::npos) << boxes.Boxes[0].Text;
+        EXPECT_NE(boxes.Boxes[0].Text.find("Levels/" + std::string(set) + ".zrvkmap"), std::string::npos)
+            << boxes.Boxes[0].Text;
+        EXPECT_EQ(Profil->Experience, 250);
+        EXPECT_EQ(Profil->MaxLevel, 2);
+        EXPECT_EQ(Profil->StartingLevel, 2);
+    }
 }
 
 TEST_F(GameTest, TeamColourOfAnUnknownTeamIsNeutral)

@@ -4,6 +4,7 @@
 #include "../data/LevelSetWriter.h"
 #include "game/GameFlowFixture.h"
 #include "support/Files.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ struct TSides {
     int32_t OwnBases = 0;
     int32_t EnemyBases = 0;
     int32_t OwnBuildings = 0;
-    int32_t EnemyBuildings = 0;
-    int32_t IndestructibleEnemyBuildings = 0;
+    int32_t DestructibleEnemyBuildings = 0;
 };
 
 TSides CountSides(const Tmapa& map)
@@ -39,11 +39,10 @@ TSides CountSides(const Tmapa& map)
             const bool own = c.ObjectTeam == 0;
             if (c.Object == moBase && (c.Kind == ckFloor || c.GrateHeight == 0.0))
                 ++(own ? sides.OwnBases : sides.EnemyBases);
-            if (c.Object == moBuilding) {
-                ++(own ? sides.OwnBuildings : sides.EnemyBuildings);
-                if (!own && c.HitPoints >= kIndestructible)
-                    ++sides.IndestructibleEnemyBuildings;
-            }
+            if (c.Object == moBuilding && own)
+                ++sides.OwnBuildings;
+            if (c.Object == moBuilding && !own && c.HitPoints < kIndestructible)
+                ++sides.DestructibleEnemyBuildings;
         }
     return sides;
 }
@@ -65,8 +64,8 @@ std::string ObjectiveOutOfReach(const TGra& game)
         return "more gold than there is";
     if (stage.DefendBuildings && sides.OwnBuildings == 0)
         return "no building to defend";
-    if (stage.DestroyBuildings && (sides.EnemyBuildings == 0 || sides.IndestructibleEnemyBuildings > 0))
-        return "enemy buildings that cannot all be destroyed";
+    if (stage.DestroyBuildings && sides.DestructibleEnemyBuildings == 0)
+        return "no enemy building that can be destroyed";
     return "";
 }
 
@@ -96,7 +95,11 @@ TEST_F(ObjectivesInReachTest, EveryGeneratedStageOfTheRandomSet)
             ++stages;
             const TEtap& stage = *game.Stage;
             ASSERT_EQ(ObjectiveOutOfReach(game), "") << "level " << level << " seed " << seed;
-            // A boss stage is one with a boss to kill; any other keeps an objective.
+            // A boss stage is one with a boss to kill, over its red abyss; any
+            // other keeps an objective and does not look like a boss stage.
+            const float* abyss = game.Map->AbyssColour;
+            const bool redAbyss = abyss[0] == 0.2f && abyss[1] == 0.0f && abyss[2] == 0.0f;
+            ASSERT_EQ(redAbyss, stage.Boss) << "level " << level << " seed " << seed;
             if (stage.Boss)
                 ASSERT_GT(stage.KillsNeeded, 0) << "level " << level << " seed " << seed;
             else
@@ -114,6 +117,7 @@ TEST_F(ObjectivesInReachTest, EveryGeneratedStageOfTheRandomSet)
 // A stage of a level-set file on a map drawn with:
 //   '#' wall that cannot be destroyed   '.' floor   ' ' abyss
 //   'B' base of the player's team       'E' enemy base   'e' enemy base in the abyss
+//   'b' base of the player's team in the abyss          'W' base of the player's team on a wall
 //   'H' building of the player's team   'K' enemy building   'k' one that cannot be destroyed
 TStageRecord FileStage(const std::vector<std::string>& rows)
 {
@@ -134,6 +138,8 @@ TStageRecord FileStage(const std::vector<std::string>& rows)
             case 'B': c.Object = moBase, c.ObjectTeam = 0; break;
             case 'E': c.Object = moBase, c.ObjectTeam = 1; break;
             case 'e': c.Kind = ckVoid, c.Object = moBase, c.ObjectTeam = 1; break;
+            case 'b': c.Kind = ckVoid, c.Object = moBase, c.ObjectTeam = 0; break;
+            case 'W': c.Kind = ckWall, c.WallHeight = 1.0, c.HitPoints = kIndestructible, c.Object = moBase; break;
             case 'H': c.Object = moBuilding, c.ObjectTeam = 0, c.HitPoints = 50; break;
             case 'K': c.Object = moBuilding, c.ObjectTeam = 1, c.HitPoints = 50; break;
             case 'k': c.Object = moBuilding, c.ObjectTeam = 1, c.HitPoints = kIndestructible; break;
@@ -144,6 +150,9 @@ TStageRecord FileStage(const std::vector<std::string>& rows)
     return s;
 }
 
+// A stage of a file keeps what the map lets play meet. One left with nothing
+// to win of what its author asked, or with nowhere for the player's tank to
+// appear, is not played at all.
 TEST_F(ObjectivesInReachTest, StagesOfALevelSetFile)
 {
     struct Case {
@@ -153,26 +162,36 @@ TEST_F(ObjectivesInReachTest, StagesOfALevelSetFile)
         int32_t Gold, GoldToPlace;
         std::vector<TItemRecord> Items;
         bool Defend, Destroy;
-        // What the stage asks once loaded.
-        int32_t WantKills, WantGold;
-        bool WantDefend, WantDestroy;
+        // Whether the stage is played, and what it then asks.
+        bool Playable;
+        int32_t WantKills = 0, WantGold = 0;
+        bool WantDefend = false, WantDestroy = false;
     };
     const std::vector<std::string> both = {"#######", "#B.H.E#", "#..K..#", "#######"};
     const Case cases[] = {
-        {"kills that can be made", both, 3, 4, 1, 0, 0, {}, false, false, 3, 0, false, false},
-        {"kills with no enemy base", {"#####", "#B.H#", "#####"}, 3, 5, 2, 0, 0, {}, false, false, 0, 0, false, false},
-        {"kills from a base in the abyss", {"######", "#B..e#", "######"}, 2, 5, 2, 0, 0, {}, false, false, 0, 0, false,
+        {"kills that can be made", both, 3, 4, 1, 0, 0, {}, false, false, true, 3, 0, false, false},
+        {"more kills than enemies", both, 5, 2, 1, 0, 0, {}, false, false, true, 2, 0, false, false},
+        {"kills with no enemy base, beside gold", {"#####", "#B.H#", "#####"}, 3, 5, 2, 2, 2, {}, false, false, true,
+         0, 2, false, false},
+        {"kills with no enemy base", {"#####", "#B.H#", "#####"}, 3, 5, 2, 0, 0, {}, false, false, false},
+        {"kills from a base in the abyss", {"######", "#B..e#", "######"}, 2, 5, 2, 0, 0, {}, false, false, false},
+        {"kills of enemies never let out", both, 2, 4, 0, 0, 0, {}, false, false, false},
+        {"kills below zero", both, -1, 4, 1, 0, 0, {}, false, false, false},
+        {"gold that is there", both, 0, 0, 0, 3, 2, {{2, 2, ikGold}}, false, false, true, 0, 3, false, false},
+        {"more gold than there is", both, 0, 0, 0, 5, 1, {{2, 2, ikGold}}, false, false, true, 0, 2, false, false},
+        {"gold with none to come", both, 0, 0, 0, 3, 0, {}, false, false, false},
+        {"a building to defend", both, 0, 0, 0, 0, 0, {}, true, true, true, 0, 0, true, true},
+        {"no building to defend", {"######", "#B.KE#", "######"}, 0, 0, 0, 0, 0, {}, true, true, true, 0, 0, false,
+         true},
+        {"enemy buildings beside one nothing destroys", {"#######", "#B.HkK#", "#######"}, 0, 0, 0, 0, 0, {}, true,
+         true, true, 0, 0, true, true},
+        {"only enemy buildings nothing destroys", {"#######", "#B.Hk.#", "#######"}, 0, 0, 0, 0, 0, {}, true, true,
          false},
-        {"kills of enemies never let out", both, 2, 4, 0, 0, 0, {}, false, false, 0, 0, false, false},
-        {"more kills than enemies", both, 5, 2, 1, 0, 0, {}, false, false, 2, 0, false, false},
-        {"kills below zero", both, -1, 4, 1, 0, 0, {}, false, false, 0, 0, false, false},
-        {"gold that is there", both, 0, 0, 0, 3, 2, {{2, 2, ikGold}}, false, false, 0, 3, false, false},
-        {"gold with none to come", both, 0, 0, 0, 3, 0, {}, false, false, 0, 0, false, false},
-        {"more gold than there is", both, 0, 0, 0, 5, 1, {{2, 2, ikGold}}, false, false, 0, 2, false, false},
-        {"a building to defend", both, 0, 0, 0, 0, 0, {}, true, true, 0, 0, true, true},
-        {"no building to defend", {"######", "#B.KE#", "######"}, 0, 0, 0, 0, 0, {}, true, true, 0, 0, false, true},
-        {"an enemy building nothing destroys", {"#######", "#B.HkK#", "#######"}, 0, 0, 0, 0, 0, {}, true, true, 0, 0,
-         true, false},
+        {"nothing asked", both, 0, 0, 0, 0, 0, {}, false, false, true, 0, 0, false, false},
+        {"only buildings to defend", both, 0, 0, 0, 0, 0, {}, true, false, true, 0, 0, true, false},
+        {"no base of the player's", {"######", "#..HE#", "######"}, 3, 4, 1, 0, 0, {}, false, false, false},
+        {"the player's base in the abyss", {"######", "#b.HE#", "######"}, 3, 4, 1, 0, 0, {}, false, false, false},
+        {"the player's base on a wall", {"######", "#W.HE#", "######"}, 3, 4, 1, 0, 0, {}, false, false, false},
     };
     TTempFolder folder;
     std::filesystem::create_directory(folder.Path() / "Levels");
@@ -191,7 +210,15 @@ TEST_F(ObjectivesInReachTest, StagesOfALevelSetFile)
         WriteFile(folder.Path() / "Levels" / "set.zrvkmap", levelset::LevelSetBytes({s}));
 
         game.Level = 1;
-        game.LoadLevel(game.Map.get(), "Levels\\set.zrvkmap");
+        TRecordingMessageBoxes boxes;
+        ASSERT_EQ(game.LoadLevel(game.Map.get(), "Levels\\set.zrvkmap"), c.Playable);
+        if (!c.Playable) {
+            ASSERT_EQ(boxes.Boxes.size(), 1u);
+            EXPECT_NE(boxes.Boxes[0].Text.find("Level 1 of the map set"), std::string::npos);
+            EXPECT_NE(boxes.Boxes[0].Text.find("cannot be played"), std::string::npos);
+            continue;
+        }
+        EXPECT_TRUE(boxes.Boxes.empty());
         const TEtap& stage = *game.Stage;
         ASSERT_EQ(game.Map->Width, s.Width);
         EXPECT_EQ(stage.KillsNeeded, c.WantKills);
@@ -201,6 +228,30 @@ TEST_F(ObjectivesInReachTest, StagesOfALevelSetFile)
         EXPECT_EQ(stage.DestroyBuildings, c.WantDestroy);
         EXPECT_EQ(ObjectiveOutOfReach(game), "");
     }
+}
+
+// Destroying what can be destroyed wins the stage; a building nothing
+// destroys is not asked for.
+TEST_F(ObjectivesInReachTest, TheBuildingsToDestroyAreThoseThatCanBe)
+{
+    TTempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "Levels");
+    TStageRecord s = FileStage({"#######", "#B.kK.#", "#######"});
+    s.DestroyBuildings = true;
+    WriteFile(folder.Path() / "Levels" / "set.zrvkmap", levelset::LevelSetBytes({s}));
+    TGra& game = StartGameAt(1);
+    game.Level = 1;
+    ASSERT_TRUE(game.LoadLevel(game.Map.get(), "Levels\\set.zrvkmap"));
+    Tmapa& map = *game.Map;
+    map.Update();
+    EXPECT_EQ(game.EnemyBuildingCount(&map), 1);
+    EXPECT_FALSE(game.EnemyBuildingsDestroyed(&map));
+
+    map.DamageCell(4, 1, 1000, true);
+    for (int32_t tick = 0; tick < 31; ++tick) // the building's fuse burns down
+        map.Update();
+    EXPECT_EQ(game.EnemyBuildingCount(&map), 0);
+    EXPECT_TRUE(game.EnemyBuildingsDestroyed(&map));
 }
 
 } // namespace
