@@ -790,7 +790,12 @@ bool TConfig::Save()
 // the save with the file as it was.
 bool TConfig::RewriteInPlace(const std::string& target, const std::string& text)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Opened for reading too: where the file system cannot reserve blocks
+    // itself, the C library does it by reading a byte of each block and
+    // writing it back. A file the user may only write is still written.
+    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return SaveFailed(TSaveStatus::CreateFailed, "Cannot create file", target, errno);
     int error = ReserveSpace(fd, text.size());

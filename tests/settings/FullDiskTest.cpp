@@ -94,6 +94,9 @@ TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas)
         // The folder takes no new file from the ordinary user who saves; the
         // file itself is writable.
         bool FolderClosed;
+        // The space is reserved a byte per block, which can lengthen the
+        // file before the disk runs out.
+        bool WithoutFallocate = false;
     } cases[] = {
         {"no inode and no block left", "ZRVKconfig.cfg", false, false, false},
         {"an inode but no block left", "ZRVKconfig.cfg", true, false, false},
@@ -101,6 +104,7 @@ TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas)
         // new file; here it would lose the protection of the replacement.
         {"no inode but blocks left", "ZRVKconfig.cfg", false, true, false},
         {"a folder that takes no new file, no block left", "ZRVKconfig.cfg", true, false, true},
+        {"a folder that takes no new file, no block left, no fallocate", "ZRVKconfig.cfg", true, false, true, true},
         {"a 246-character profile name, no inode and no block left", longProfile, false, false, false},
         {"a 246-character profile name, an inode but no block left", longProfile, true, false, false},
     };
@@ -128,7 +132,11 @@ TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas)
         auto save = [&] {
             if (!c.FolderClosed)
                 return SaveGrown(c.File);
-            return AsOrdinaryUser([&] { return SaveGrown(c.File) ? 0 : 1; }) == 0;
+            return AsOrdinaryUser([&] {
+                       if (c.WithoutFallocate && !RefuseFallocate())
+                           return 101;
+                       return SaveGrown(c.File) ? 0 : 1;
+                   }) == 0;
         };
         EXPECT_FALSE(save());
         EXPECT_EQ(ReadFile(file), kOld);

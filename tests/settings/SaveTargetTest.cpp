@@ -158,16 +158,36 @@ TEST_F(SaveTarget, ALinkToAProtectedFileOrInALoopIsAFailedSave)
 // as a plain create-or-truncate would; what that could not do still fails.
 TEST_F(SaveTarget, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace)
 {
+    const struct {
+        const char* Name;
+        mode_t Mode;
+        bool WithoutFallocate;
+    } cases[] = {
+        {"a file the user may read and write", 0666, false},
+        {"a file the user may only write", 0222, false},
+        {"on a file system without fallocate", 0666, true},
+    };
     // A folder the user may not add files to, holding a file the user may
     // write.
     WriteFile("ZRVKconfig.cfg", kOld);
-    ASSERT_EQ(::chmod("ZRVKconfig.cfg", 0666), 0);
     const ino_t inode = StatOf("ZRVKconfig.cfg").st_ino;
     OpenFolderTo(fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                  fs::perms::others_read | fs::perms::others_exec);
-    EXPECT_EQ(AsOrdinaryUser([] { return SaveNew("ZRVKconfig.cfg") ? 0 : 1; }), 0);
-    EXPECT_EQ(ReadFile("ZRVKconfig.cfg"), kNew);
-    EXPECT_EQ(StatOf("ZRVKconfig.cfg").st_ino, inode);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(::chmod("ZRVKconfig.cfg", 0666), 0);
+        WriteFile("ZRVKconfig.cfg", kOld);
+        ASSERT_EQ(::chmod("ZRVKconfig.cfg", c.Mode), 0);
+        EXPECT_EQ(AsOrdinaryUser([&] {
+                      if (c.WithoutFallocate && !RefuseFallocate())
+                          return 101;
+                      return SaveNew("ZRVKconfig.cfg") ? 0 : 1;
+                  }),
+                  0);
+        ASSERT_EQ(::chmod("ZRVKconfig.cfg", 0666), 0);
+        EXPECT_EQ(ReadFile("ZRVKconfig.cfg"), kNew);
+        EXPECT_EQ(StatOf("ZRVKconfig.cfg").st_ino, inode);
+    }
     // A new file cannot be created there at all.
     EXPECT_EQ(AsOrdinaryUser([] {
                   TConfig config("new.cfg", "");
