@@ -1,5 +1,5 @@
 // The bitmap font: 8 x 16 cells of 32 x 32 pixels, white with the glyph's
-// coverage in alpha. Glyph i sits in column i mod 8 and row i div 8 counted
+// coverage in alpha. Glyph i sits in column i % 8 and row i / 8 counted
 // from the top. The glyphs are bold rounded strokes on a square grid: every
 // character advances by a whole cell, so the letters are wide and leave a
 // gap of about a third of the stroke width on each side.

@@ -2,5 +2,5 @@
 // (team colours are derived when a stage is set up), kept free of GL.
 #pragma once
 
-// Each output := its input component + Delta, clamped to 0..1.
+// Each output becomes its input component + Delta, clamped to 0..1.
 void AddClampColor(double& r, double& g, double& b, double r0, double g0, double b0, double delta);

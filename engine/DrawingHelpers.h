@@ -17,10 +17,10 @@ extern GLfloat ModelviewMatrix[16];
 extern GLfloat BillboardRight[3];
 extern GLfloat BillboardUp[3];
 
-// The global ambient light of the lighting model := (R, G, B, 1).
+// Sets the global ambient light of the lighting model to (R, G, B, 1).
 void SetLightModelAmbient(double r, double g, double b);
 
-// The light's ambient, diffuse and specular colours := (R, G, B, 1).
+// Sets the light's ambient, diffuse and specular colours to (R, G, B, 1).
 void SetLightColor(GLenum light, double r, double g, double b);
 
 // Enables a positional spot light at P shining along D (normalised): cut-off
@@ -39,7 +39,7 @@ void SetMaterialColor(double r, double g, double b, double specR, double specG, 
 void SetMaterialFull(double ambR, double ambG, double ambB, double ambA, double specR, double specG, double specB,
                      double specA, double difR, double difG, double difB, double difA, double shininess);
 
-// (R, G, B) := the start colour blended Percent per cent toward the end
+// (R, G, B) becomes the start colour blended Percent per cent toward the end
 // colour. At 0 or less and 100 or more the outputs are exactly the start or
 // end colour and that colour also becomes the current GL colour. The start
 // colour may be the outputs themselves.
@@ -55,7 +55,8 @@ void ReadBillboardVectors();
 void DrawBillboard(const GLfloat* right, double x, double y, double z, double size, const GLfloat* up,
                    double angle);
 
-// Texture matrix := the shift to cell Index of a Columns x Rows atlas.
+// Sets the texture matrix to the shift to cell Index of a Columns x Rows
+// atlas.
 void SelectTextureCell(int index, int columns, int rows);
 
 void ResetTextureMatrix();

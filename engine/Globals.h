@@ -11,7 +11,7 @@ class TConfig;
 // The settings store of "ZRVKconfig.cfg", created and loaded at start-up.
 extern std::unique_ptr<TConfig> Config;
 
-// Step counter of the whole run: set to $8000000B by the loading step,
+// Step counter of the whole run: set to 0x8000000B by the loading step,
 // incremented (wrapping) once per process step, never reset.
 extern int32_t FrameCounter;
 constexpr int32_t kFrameCounterStart = static_cast<int32_t>(0x8000000Bu);

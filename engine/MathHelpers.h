@@ -4,7 +4,7 @@
 // Divides V[0..2] by their length (a zero vector stays as it is).
 void NormalizeVector(float* v);
 
-// N[0..2] := the normalised cross product A x B.
+// N[0..2] becomes the normalised cross product A x B.
 void CalcNormal(const float* a, const float* b, float* n);
 
 // 0 for 0 and for arguments without a real root, else the square root.

@@ -47,8 +47,8 @@ public:
 // The message and the end of the program for a model file that cannot be read.
 void ReportUnreadableModel(const std::string& fileName);
 
-// Token := S up to its first Delim (all of S when there is none); S loses the
-// token, the Delim and every further Delim at its new start.
+// Token becomes S up to its first Delim (all of S when there is none); S
+// loses the token, the Delim and every further Delim at its new start.
 void NextToken(std::string& s, char delim, std::string& token);
 
 int CountChar(const std::string& s, char c);

@@ -50,7 +50,7 @@ constexpr int64_t Div(int64_t a, int64_t b) { return b == 0 ? 0 : a / b; }
 constexpr int64_t Mod(int64_t a, int64_t b) { return b == 0 ? 0 : a % b; }
 
 // The program-wide random generator: every draw first advances
-// seed := seed * $08088405 + 1 (mod 2^32).
+// seed = seed * 0x08088405 + 1 (mod 2^32).
 //
 // C++ leaves the order of evaluating function arguments open, so an
 // expression never holds two draws: draw into locals in the written order.

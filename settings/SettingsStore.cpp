@@ -239,10 +239,10 @@ int HexDigit(char c)
 }
 
 // A number as the file's numbers were always parsed: an optional sign, then
-// decimal digits, or "$" and hex digits. Decimal must fit a signed
-// `bits`-wide integer; hex may use all `bits` bits and wraps to negative
-// ("$FFFFFFFF" is -1 as a 32-bit number). Anything else, trailing text
-// included, is not a number.
+// decimal digits, or hex digits after a "$", the file's own mark for hex.
+// Decimal must fit a signed `bits`-wide integer; hex may use all `bits` bits
+// and wraps to negative ("$FFFFFFFF" in the file is -1 as a 32-bit number).
+// Anything else, trailing text included, is not a number.
 std::optional<int64_t> ParseNumber(const std::string& text, int bits)
 {
     size_t i = 0;

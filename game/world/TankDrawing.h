@@ -4,8 +4,9 @@
 
 class TCzolg;
 
-// Texture matrix := a translation that drifts with the frame counter, for
-// the glow and shield textures; the matrix mode is left at the model-view.
+// Sets the texture matrix to a translation that drifts with the frame
+// counter, for the glow and shield textures; the matrix mode is left at the
+// model-view.
 void ScrollTexture(double speed);
 
 // The boxes of gold carried, above the tank at the current origin.

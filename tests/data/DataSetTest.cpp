@@ -103,7 +103,7 @@ TEST_F(TGameFolder, FontHasAGlyphInEveryUsedCellAndNothingBetween)
 {
     TGAImage font;
     ASSERT_TRUE(ReadTGAFile(font, "Data\\font.tga"));
-    // Cell i: column i mod 8, row i div 8 counted from the top of the picture
+    // Cell i: column i % 8, row i / 8 counted from the top of the picture
     // (the last stored rows).
     auto inked = [&](int glyph) {
         const int x0 = glyph % 8 * 32, yTop = font.Height - 1 - glyph / 8 * 32;

@@ -128,6 +128,7 @@ const TReadCase ReadCases[] = {
      "G{i:I=0;l:L=0;b:B=1}"},
     {"Booleans keep the low byte", Group("G", Opt("a", "Boolean", "256") + Opt("b", "Boolean", "2")), true,
      "G{a:B=0;b:B=2}"},
+    // "$" starts hex digits in the file's numbers.
     {"number forms",
      Group("G", Opt("a", "Integer", "+7") + Opt("b", "Integer", "-2147483648") + Opt("c", "Integer", "2147483648") +
                     Opt("d", "Integer", "$FFFFFFFF") + Opt("e", "Integer", "$100000000") + Opt("f", "Integer", "-") +
