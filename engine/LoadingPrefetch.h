@@ -15,27 +15,41 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-// Files read in the given order on a thread of its own.
+// Starts a thread running Work; throws std::system_error when the system
+// makes no more threads (a process or thread limit).
+using TThreadStarter = std::function<std::thread(std::function<void()> work)>;
+
+inline std::thread StartThread(std::function<void()> work) { return std::thread(std::move(work)); }
+
+// Files read in the given order on a thread of its own. When no thread can
+// be started, each file is read when it is taken, on the taking thread:
+// slower, but with the same reads.
 template <class TResult>
 class TReadAhead {
 public:
-    TReadAhead(std::vector<std::string> fileNames, std::function<TResult(const std::string&)> read)
-        : FNames(std::move(fileNames)), FResults(FNames.size()), FTaken(FNames.size(), false)
+    TReadAhead(std::vector<std::string> fileNames, std::function<TResult(const std::string&)> read,
+               const TThreadStarter& start = StartThread)
+        : FNames(std::move(fileNames)), FResults(FNames.size()), FTaken(FNames.size(), false), FRead(std::move(read))
     {
-        FThread = std::thread([this, read = std::move(read)] {
-            for (size_t i = 0; i < FNames.size(); ++i) {
-                if (Stopping())
-                    return;
-                TResult result = read(FNames[i]);
-                std::lock_guard<std::mutex> guard(FLock);
-                FResults[i] = std::move(result);
-                FDone = i + 1;
-                FReady.notify_all();
-            }
-        });
+        try {
+            FThread = start([this] {
+                for (size_t i = 0; i < FNames.size(); ++i) {
+                    if (Stopping())
+                        return;
+                    TResult result = FRead(FNames[i]);
+                    std::lock_guard<std::mutex> guard(FLock);
+                    FResults[i] = std::move(result);
+                    FDone = i + 1;
+                    FReady.notify_all();
+                }
+            });
+        } catch (const std::system_error&) {
+            // Left without a thread: Take reads each file itself.
+        }
     }
 
     // Stops after the file being read and waits for the thread.
@@ -45,7 +59,8 @@ public:
             std::lock_guard<std::mutex> guard(FLock);
             FStop = true;
         }
-        FThread.join();
+        if (FThread.joinable())
+            FThread.join();
     }
 
     TReadAhead(const TReadAhead&) = delete;
@@ -60,6 +75,10 @@ public:
             ++index;
         if (index == FNames.size())
             return std::nullopt;
+        if (!FThread.joinable()) {
+            FTaken[index] = true;
+            return FRead(FNames[index]);
+        }
         std::unique_lock<std::mutex> guard(FLock);
         FReady.wait(guard, [&] { return FDone > index; });
         FTaken[index] = true;
@@ -78,6 +97,7 @@ private:
     const std::vector<std::string> FNames;
     std::vector<std::optional<TResult>> FResults;
     std::vector<bool> FTaken;
+    const std::function<TResult(const std::string&)> FRead;
     std::mutex FLock;
     std::condition_variable FReady;
     size_t FDone = 0;
@@ -95,8 +115,10 @@ struct TModelRead {
 class TLoadingPrefetch {
 public:
     // Starts reading at once: the pictures ("Data\font.tga", ...) and the
-    // models, each list in the order the loading step takes them.
-    TLoadingPrefetch(std::vector<std::string> pictures, std::vector<std::string> models, double modelScale);
+    // models, each list in the order the loading step takes them, each on a
+    // thread that Start makes.
+    TLoadingPrefetch(std::vector<std::string> pictures, std::vector<std::string> models, double modelScale,
+                     const TThreadStarter& start = StartThread);
 
     std::optional<TTGARead> TakePicture(const std::string& fileName) { return FPictures.Take(fileName); }
     std::optional<TModelRead> TakeModel(const std::string& fileName) { return FModels.Take(fileName); }
