@@ -28,8 +28,8 @@ struct TArea {
     }
 };
 
-// The largest block of cells that all have a floor, a wall or a pit, or
-// nothing when every cell is void.
+// The largest block of cells that are all drawn solid, or nothing when no
+// cell is.
 std::optional<TArea> LargestSolidBlock(const Tmapa& map)
 {
     // Row by row, each column's run of solid cells ending in that row; the
@@ -40,7 +40,8 @@ std::optional<TArea> LargestSolidBlock(const Tmapa& map)
     TArea best;
     for (int32_t y = 0; y < map.Height; ++y) {
         for (int32_t x = 0; x < map.Width; ++x)
-            run[static_cast<size_t>(x)] = map.Cell(x, y).Kind != ckVoid ? run[static_cast<size_t>(x)] + 1 : 0;
+            run[static_cast<size_t>(x)] =
+                CellShape(map.Cell(x, y).Kind) != csNothing ? run[static_cast<size_t>(x)] + 1 : 0;
         rising.clear();
         for (int32_t x = 0; x <= map.Width; ++x) {
             const int32_t here = x < map.Width ? run[static_cast<size_t>(x)] : 0;
@@ -78,7 +79,7 @@ std::optional<TArea> HiddenBelow(const Tmapa& map, const std::optional<TArea>& b
     if (!block || ey < 1.0 || level >= 0)
         return std::nullopt;
     const int32_t cx = static_cast<int32_t>(std::floor(ex)), cz = static_cast<int32_t>(std::floor(ez));
-    if (map.Inside(cx, cz) && map.Cell(cx, cz).Kind == ckWall && map.Cell(cx, cz).WallHeight >= ey)
+    if (map.Inside(cx, cz) && CellShape(map.Cell(cx, cz).Kind) == csWall && map.Cell(cx, cz).WallHeight >= ey)
         return std::nullopt;
     const double grow = (ey - level) / ey;
     // The rounding of the cells' edges on the screen may let a point at the

@@ -66,7 +66,7 @@ bool HasModel(const TMapCell& cell)
 // do not fight.
 double GratingLift(const TMapCell& cell)
 {
-    if (cell.Kind == ckWall && std::fabs(cell.WallHeight - cell.GrateHeight) < 0.02)
+    if (CellShape(cell.Kind) == csWall && std::fabs(cell.WallHeight - cell.GrateHeight) < 0.02)
         return cell.GrateHeight + 0.02;
     return cell.GrateHeight;
 }
@@ -148,7 +148,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     // A floor's colour with its damage and flash; red -1 off the floors.
     auto cellColour = [this](int32_t cx, int32_t cy) {
         TColour c;
-        if (!Inside(cx, cy) || Cell(cx, cy).Kind != ckFloor) {
+        if (!Inside(cx, cy) || CellShape(Cell(cx, cy).Kind) != csFloor) {
             c.R = -1.0;
             return c;
         }
@@ -161,7 +161,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     // Each corner of a floor takes the colour of the floor whose south-west
     // corner it is, so neighbouring floors share corners and shade smoothly.
     auto setCornerColour = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
-        const bool neighbourFloor = Inside(x + dx, y + dy) && Cell(x + dx, y + dy).Kind == ckFloor;
+        const bool neighbourFloor = Inside(x + dx, y + dy) && CellShape(Cell(x + dx, y + dy).Kind) == csFloor;
         const TColour c = neighbourFloor ? cellColour(x + dx, y + dy) : cellColour(x, y);
         const TColour s = AddClamp(c, 0.3);
         SetMaterialColor(c.R, c.G, c.B, s.R, s.G, s.B, 20);
@@ -206,10 +206,11 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             if (HasModel(cell) && view.SphereVisible(x + 0.5, kModelCentre, y + 0.5, kModelReach))
                 farthest = std::max(farthest, eye.To(x + 0.5, kModelCentre, y + 0.5) + kModelReach);
             double low = 0.0, high = 0.02;
-            if (cell.Kind == ckWall) {
+            const TCellShape shape = CellShape(cell.Kind);
+            if (shape == csWall) {
                 low = cell.DeepWall ? kDeepWallBottom : 0.0;
                 high = std::max(high, cell.WallHeight);
-            } else if (cell.Kind == ckGrate) {
+            } else if (shape == csPit) {
                 low = -0.8;
             }
             if (cell.PillarBelow)
@@ -269,7 +270,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     // Neighbouring gratings make one open pit; deep walls and pillars
     // already close their side.
     auto pitSide = [this](int32_t nx, int32_t ny) {
-        return GetKind(nx, ny) != ckGrate && !GetDeepWall(nx, ny) && !GetPillarBelow(nx, ny);
+        return CellShape(GetKind(nx, ny)) != csPit && !GetDeepWall(nx, ny) && !GetPillarBelow(nx, ny);
     };
 
     // The walls go nearest first, tops before sides, so that what they hide
@@ -287,7 +288,8 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         for (int32_t y = 0; y < Height; ++y)
             for (int32_t x = 0; x < Width; ++x) {
                 const TMapCell& cell = Cell(x, y);
-                if (visible(x, y) && (cell.Kind == ckWall || cell.Kind == ckGrate || cell.PillarBelow))
+                const TCellShape shape = CellShape(cell.Kind);
+                if (visible(x, y) && (shape == csWall || shape == csPit || cell.PillarBelow))
                     nearFirst.push_back({x, y, (x + 0.5 - ex) * (x + 0.5 - ex) + (y + 0.5 - ez) * (y + 0.5 - ez)});
             }
         std::stable_sort(nearFirst.begin(), nearFirst.end(),
@@ -301,7 +303,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
         for (const TCellAt& at : nearFirst) {
             const int32_t x = at.X, y = at.Y;
             const TMapCell& cell = Cell(x, y);
-            if (cell.Kind != ckWall)
+            if (CellShape(cell.Kind) != csWall)
                 continue;
             const TWallLook look = wallLook(cell);
             if (look.Top != texture)
@@ -322,13 +324,14 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
             const int32_t x = at.X, y = at.Y;
             const TMapCell& cell = Cell(x, y);
             const double cx = x + 0.5, cz = y + 0.5;
-            if (cell.Kind == ckWall) {
+            const TCellShape shape = CellShape(cell.Kind);
+            if (shape == csWall) {
                 const TWallLook look = wallLook(cell);
                 if (look.Side == texture) {
                     wallMaterial(look, Flashed(wallColour(cell), cell.Light));
                     EmitOpenBox(wallBody(cell, cx, cz));
                 }
-            } else if (cell.Kind == ckGrate && texture == 6) {
+            } else if (shape == csPit && texture == 6) {
                 PlainMaterial(ColourOf(cell.Colour), 20);
                 const double sy = 0.8;
                 if (pitSide(x + 1, y))
@@ -361,7 +364,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     glNormal3f(0, 1, 0);
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
-            if (Cell(x, y).Kind != ckFloor || !visible(x, y))
+            if (CellShape(Cell(x, y).Kind) != csFloor || !visible(x, y))
                 continue;
             static const int kSplit[6] = {0, 1, 2, 0, 2, 3};
             static const int kDX[4] = {0, 0, 1, 1}, kDY[4] = {-1, 0, 0, -1};
@@ -379,7 +382,7 @@ void Tmapa::Draw(int32_t, int32_t, int32_t)
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             const TMapCell& cell = Cell(x, y);
-            if (cell.Kind == ckGrate && visible(x, y)) {
+            if (CellShape(cell.Kind) == csPit && visible(x, y)) {
                 PlainMaterial(ColourOf(cell.Colour), 20);
                 EmitGroundQuad(x + 0.5, -0.8, y + 0.5);
             }

@@ -1,6 +1,7 @@
 #include "WorldDrawing.h"
 
 #include "DrawingHelpers.h"
+#include "Map.h"
 #include "Textures.h"
 
 #include <GL/gl.h>
@@ -126,4 +127,14 @@ bool FogStartsBeyond(double distance)
     glGetIntegerv(GL_FOG_MODE, &mode);
     glGetFloatv(GL_FOG_START, &start);
     return mode == GL_LINEAR && distance < start;
+}
+
+TCellShape CellShape(int32_t kind)
+{
+    switch (kind) {
+    case ckFloor: return csFloor;
+    case ckWall: return csWall;
+    case ckGrate: return csPit;
+    default: return csNothing;
+    }
 }

@@ -46,3 +46,10 @@ private:
 // Distance: then it changes no colour nearer than that, whether GL measures
 // along the view axis or radially.
 bool FogStartsBeyond(double distance);
+
+// What a map cell of the kind is drawn as: a floor, a wall, or a pit under a
+// grating, each solid down to its bottom. The void, and any kind the game
+// does not know (a level file may hold one), is drawn as nothing, and what
+// lies below shows through it.
+enum TCellShape { csNothing, csFloor, csWall, csPit };
+TCellShape CellShape(int32_t kind);

@@ -236,7 +236,8 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
         SCOPED_TRACE(view.Name);
         // Every kind of cell: floors, ordinary, weak and indestructible
         // walls, a pit of two gratings with intact and overhead gratings,
-        // void with a pillared wall next to it, walls of several heights.
+        // void with a pillared wall next to it, walls of several heights,
+        // and a kind the game does not know, as a level file may hold.
         TWorldFixture world({
             "#X#X#X#",
             "#..=_.#",
@@ -258,6 +259,7 @@ TEST_F(TMapBatchDrawing, BatchedCellsDrawTheSamePictureAsCellByCell)
                 if (c.Kind == ckWall)
                     c.WallHeight = 0.6 + 0.3 * ((x * 3 + y) % 4);
             }
+        map.Cell(4, 3).Kind = 7;       // amid the cells, where they hide the abyss
         map.Cell(2, 2).HitPoints = 10; // weak
         if (view.SpotLight)
             map.Cell(1, 2).Light = 0.5; // a flash on a floor
