@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +111,10 @@ TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.WithoutFallocate && !FallocateCanBeRefused()) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": this system lets no process refuse itself fallocate\n";
+            continue;
+        }
         TSmallDisk disk(Folder.Path() / "disk");
         if (!disk.Mounted) {
             if (disk.Error == EPERM && !IsRoot())

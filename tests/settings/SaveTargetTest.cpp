@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iostream>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -175,6 +177,10 @@ TEST_F(SaveTarget, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace)
                  fs::perms::others_read | fs::perms::others_exec);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.WithoutFallocate && !FallocateCanBeRefused()) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": this system lets no process refuse itself fallocate\n";
+            continue;
+        }
         ASSERT_EQ(::chmod("ZRVKconfig.cfg", 0666), 0);
         WriteFile("ZRVKconfig.cfg", kOld);
         ASSERT_EQ(::chmod("ZRVKconfig.cfg", c.Mode), 0);

@@ -68,6 +68,19 @@ inline bool RefuseFallocate()
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
+// Whether this system lets a process refuse itself fallocate (a container's
+// own filter may forbid filters); asked in a child process.
+inline bool FallocateCanBeRefused()
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(RefuseFallocate() ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs each test inside a fresh temporary folder, which is the working
 // folder the store resolves its paths against.
 class SettingsTest : public ::testing::Test
