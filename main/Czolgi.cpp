@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     };
     startUp.ChooseProfile = [&formStart] {
         OnLoadingProgress = nullptr;
-        TQtMessageBoxes boxes;
+        TQtMessageBoxes boxes(QuitMessagePending);
         IMessageBoxes* gameBoxes = SetMessageBoxes(&boxes);
         formStart->WyborProfilu();
         if (!formStart->OkPressed)

@@ -6,6 +6,11 @@ namespace {
 IMessageBoxes* g_boxes = nullptr;
 }
 
+TMsgResult SafeAnswer(TMsgButtons buttons)
+{
+    return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
+}
+
 IMessageBoxes* SetMessageBoxes(IMessageBoxes* boxes)
 {
     IMessageBoxes* previous = g_boxes;
@@ -19,5 +24,5 @@ TMsgResult ShowMessageBox(const std::string& caption, const std::string& text, T
     if (g_boxes)
         return g_boxes->Show(caption, text, buttons, icon);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
+    return SafeAnswer(buttons);
 }

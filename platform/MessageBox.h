@@ -18,6 +18,10 @@ public:
                             TMsgIcon icon) = 0;
 };
 
+// The answer when nobody could be asked, or a box was closed because the
+// program is to end: the one that never goes on with what was asked.
+TMsgResult SafeAnswer(TMsgButtons buttons);
+
 // Installs the implementation used by ShowMessageBox and returns the one it
 // replaces; nullptr restores the fallback, which prints to standard error and
 // answers Ok or No.

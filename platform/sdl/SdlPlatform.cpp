@@ -1,6 +1,5 @@
 #include "SdlPlatform.h"
 
-#include "Cp1250.h"
 #include "KeyTable.h"
 
 #include <SDL.h>
@@ -19,43 +18,6 @@ bool InitSdlVideo()
 uint64_t TSdlClock::Frequency() { return SDL_GetPerformanceFrequency(); }
 
 uint64_t TSdlClock::Counter() { return SDL_GetPerformanceCounter(); }
-
-TMsgResult TSdlMessageBoxes::Show(const std::string& caption, const std::string& text, TMsgButtons buttons,
-                                  TMsgIcon icon)
-{
-    const std::string title = Cp1250ToUtf8(caption);
-    const std::string message = Cp1250ToUtf8(text);
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    if (icon == TMsgIcon::Stop)
-        flags = SDL_MESSAGEBOX_ERROR;
-    else if (icon == TMsgIcon::Exclamation)
-        flags = SDL_MESSAGEBOX_WARNING;
-
-    const SDL_MessageBoxButtonData okButton[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-    const SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
-    const bool yesNo = buttons == TMsgButtons::YesNo;
-    SDL_MessageBoxData data{};
-    data.flags = flags;
-    data.window = FOwner;
-    data.title = title.c_str();
-    data.message = message.c_str();
-    data.numbuttons = yesNo ? 2 : 1;
-    data.buttons = yesNo ? yesNoButtons : okButton;
-
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        // No way to ask (no display at all): report it and take the safe
-        // answer, which ends the program where a question was asked.
-        SDL_Log("%s: %s", title.c_str(), message.c_str());
-        return yesNo ? TMsgResult::No : TMsgResult::Ok;
-    }
-    if (!yesNo)
-        return TMsgResult::Ok;
-    return pressed == 1 ? TMsgResult::Yes : TMsgResult::No;
-}
 
 bool TSdlKeyboard::ReadState(TKeyState& keys)
 {

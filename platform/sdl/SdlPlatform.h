@@ -6,6 +6,7 @@
 #include "PowerInput.h"
 #include "PowerTimer.h"
 
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -27,14 +28,20 @@ public:
     uint64_t Counter() override;
 };
 
-// Real message boxes, optionally owned by a window.
+// Real message boxes, optionally owned by a window, shown from the main
+// thread. The program `helper` (by default the helper beside the running
+// program, SdlMessageBox.h) shows them; a quit closes the box with the safe
+// answer and stays pending for the message loop. Where the helper cannot be
+// started, boxes are shown in this process as SDL shows them.
 class TSdlMessageBoxes : public IMessageBoxes {
 public:
+    explicit TSdlMessageBoxes(std::string helper = {});
     void SetOwner(SDL_Window* owner) { FOwner = owner; }
     TMsgResult Show(const std::string& caption, const std::string& text, TMsgButtons buttons,
                     TMsgIcon icon) override;
 
 private:
+    std::string FHelper;
     SDL_Window* FOwner = nullptr;
 };
 

@@ -1,0 +1,300 @@
+// Real message boxes. The SDL boxes appear on the test's X server, shown for
+// a child process that stands for the game; the test finds a box as the
+// window that names the child's window as its owner, and answers it there.
+#include "QtMessageBoxes.h"
+#include "SdlMessageBox.h"
+#include "SdlPlatform.h"
+#include "support/OffscreenApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: the tests wait for events, never for speed.
+constexpr auto kDeadline = 20s;
+
+const char kCaption[] = "Zarvok box";
+
+// The child's exit status: the box's answer, and whether the quit that
+// closed it was still waiting for the main loop afterwards.
+int Report(TMsgResult answer, bool quitPending) { return static_cast<int>(answer) + (quitPending ? 10 : 0); }
+constexpr int kChildSetupFailed = 100;
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+struct TProcess {
+    pid_t Pid = 0;
+    pid_t Parent = 0;
+    pid_t Group = 0;
+    bool Live = false; // neither a zombie nor dead
+};
+
+std::vector<TProcess> Processes()
+{
+    std::vector<TProcess> processes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        // "pid (name) state parent group ...", where the name may hold anything.
+        TProcess p;
+        p.Pid = std::atoi(line.c_str());
+        char state = 0;
+        if (std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d %d", &state, &p.Parent, &p.Group) != 3)
+            continue;
+        p.Live = state != 'Z' && state != 'X';
+        processes.push_back(p);
+    }
+    return processes;
+}
+
+bool GroupLives(pid_t group)
+{
+    for (const TProcess& p : Processes())
+        if (p.Group == group && p.Live)
+            return true;
+    return false;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+class SdlMessageBoxes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Windows come and go while the test looks at them.
+        XSetErrorHandler(IgnoreXErrors);
+        FX = XOpenDisplay(nullptr);
+        ASSERT_NE(FX, nullptr);
+        const char* gameDir = std::getenv("ZARVOK_GAME_DIR");
+        ASSERT_NE(gameDir, nullptr);
+        FHelper = std::string(gameDir) + "/" + kMessageBoxHelper;
+    }
+
+    void TearDown() override
+    {
+        // Whatever a failed test left.
+        for (const TProcess& p : Processes())
+            if (FChild && p.Parent == FChild)
+                p.Group == p.Pid ? ::killpg(p.Pid, SIGKILL) : ::kill(p.Pid, SIGKILL);
+        if (FHelperGroup)
+            ::killpg(FHelperGroup, SIGKILL);
+        if (FChild) {
+            ::kill(FChild, SIGKILL);
+            ::waitpid(FChild, nullptr, 0);
+        }
+        if (FX)
+            XCloseDisplay(FX);
+    }
+
+    // Starts the child: its window owns a Yes/No box shown by `helper`.
+    void ShowBoxInChild(const std::string& helper)
+    {
+        int owner[2];
+        ASSERT_EQ(::pipe(owner), 0);
+        FChild = ::fork();
+        ASSERT_GE(FChild, 0);
+        if (FChild == 0) {
+            ::close(owner[0]);
+            if (SDL_Init(SDL_INIT_VIDEO) != 0)
+                ::_exit(kChildSetupFailed);
+            SDL_Window* window =
+                SDL_CreateWindow("Zarvok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 400, 300, 0);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+                ::_exit(kChildSetupFailed);
+            const Window id = info.info.x11.window;
+            if (::write(owner[1], &id, sizeof id) != sizeof id)
+                ::_exit(kChildSetupFailed);
+            TSdlMessageBoxes boxes(helper);
+            boxes.SetOwner(window);
+            const TMsgResult answer = boxes.Show(kCaption, "Go on?", TMsgButtons::YesNo, TMsgIcon::Question);
+            ::_exit(Report(answer, QuitMessagePending()));
+        }
+        ::close(owner[1]);
+        ASSERT_EQ(::read(owner[0], &FOwner, sizeof FOwner), static_cast<ssize_t>(sizeof FOwner));
+        ::close(owner[0]);
+    }
+
+    // The box on screen: a mapped top-level window owned by the child's.
+    Window FindBox()
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window box = 0;
+        if (!XQueryTree(FX, DefaultRootWindow(FX), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count && !box; ++i) {
+            Window owner = 0;
+            XWindowAttributes attributes;
+            if (XGetTransientForHint(FX, children[i], &owner) && owner == FOwner &&
+                XGetWindowAttributes(FX, children[i], &attributes) && attributes.map_state == IsViewable)
+                box = children[i];
+        }
+        XFree(children);
+        return box;
+    }
+
+    Window WaitForBox()
+    {
+        Window box = 0;
+        WaitUntil([&] { return (box = FindBox()) != 0; });
+        return box;
+    }
+
+    // The box shown by the helper, on screen; FHelperGroup is the helper's
+    // process group, which it leads.
+    void OpenBoxByHelper()
+    {
+        ShowBoxInChild(FHelper);
+        ASSERT_NE(WaitForBox(), 0u);
+        for (const TProcess& p : Processes())
+            if (p.Parent == FChild && p.Group == p.Pid)
+                FHelperGroup = p.Pid;
+        ASSERT_NE(FHelperGroup, 0);
+    }
+
+    bool NothingLeft()
+    {
+        return WaitUntil([&] { return FindBox() == 0 && !GroupLives(FHelperGroup); });
+    }
+
+    std::optional<int> WaitForChild()
+    {
+        int status = 0;
+        if (!WaitUntil([&] { return ::waitpid(FChild, &status, WNOHANG) == FChild; }))
+            return std::nullopt;
+        FChild = 0;
+        if (!WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    void Press(Window box, KeySym key)
+    {
+        XKeyEvent event{};
+        event.display = FX;
+        event.window = box;
+        event.root = DefaultRootWindow(FX);
+        event.same_screen = True;
+        event.keycode = XKeysymToKeycode(FX, key);
+        event.type = KeyPress;
+        XSendEvent(FX, box, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+        event.type = KeyRelease;
+        XSendEvent(FX, box, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+        XFlush(FX);
+    }
+
+    Display* FX = nullptr;
+    std::string FHelper;
+    pid_t FChild = 0;
+    Window FOwner = 0;
+    pid_t FHelperGroup = 0;
+};
+
+TEST_F(SdlMessageBoxes, ASigtermClosesTheOpenBoxWithTheSafeAnswerAndLeavesTheQuitToTheMainLoop)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBoxByHelper());
+    ::kill(FChild, SIGTERM);
+    const std::optional<int> status = WaitForChild();
+    ASSERT_TRUE(status) << "still waiting for the box";
+    EXPECT_EQ(*status, Report(TMsgResult::No, true));
+    EXPECT_TRUE(NothingLeft());
+}
+
+TEST_F(SdlMessageBoxes, TheBoxGoesWithTheGameWhenTheGameIsKilled)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBoxByHelper());
+    ::kill(FChild, SIGKILL);
+    ::waitpid(FChild, nullptr, 0);
+    FChild = 0;
+    EXPECT_TRUE(NothingLeft());
+}
+
+TEST_F(SdlMessageBoxes, ThePlayersAnswerComesBackAlsoWhereTheHelperCannotStart)
+{
+    for (const std::string& helper : {FHelper, FHelper + "-missing"}) {
+        SCOPED_TRACE(helper);
+        ShowBoxInChild(helper);
+        const Window box = WaitForBox();
+        ASSERT_NE(box, 0u);
+        XTextProperty title{};
+        ASSERT_TRUE(XGetWMName(FX, box, &title));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(title.value), title.nitems), kCaption);
+        XFree(title.value);
+
+        Press(box, XK_Return);
+        const std::optional<int> status = WaitForChild();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, Report(TMsgResult::Yes, false));
+    }
+}
+
+TEST(QtMessageBoxes, AQuitClosesTheOpenBoxWithTheSafeAnswer)
+{
+    StartOffscreenApplication();
+    bool quit = false;
+    bool boxWasOpen = false;
+    bool rescued = false;
+    QTimer asked;
+    asked.setSingleShot(true);
+    QObject::connect(&asked, &QTimer::timeout, [&] {
+        boxWasOpen = QApplication::activeModalWidget() != nullptr;
+        quit = true;
+    });
+    asked.start(100ms);
+    // Closes a box nothing else closes, so that the fault fails the test.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            rescued = true;
+            box->close();
+        }
+    });
+    rescue.start(kDeadline);
+
+    TQtMessageBoxes boxes([&quit] { return quit; });
+    EXPECT_EQ(boxes.Show(kCaption, "Go on?", TMsgButtons::YesNo, TMsgIcon::Question), TMsgResult::No);
+    EXPECT_TRUE(boxWasOpen);
+    EXPECT_FALSE(rescued);
+}
+
+} // namespace
