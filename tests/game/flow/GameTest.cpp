@@ -249,6 +249,21 @@ TEST_F(GameTest, LeavingForTheTitleEndsTheGameAtEveryMomentOfPlay)
     }
 }
 
+// Without a tank the panel key is read by the game itself, once a tick, also
+// in the tick whose world step brings the first tank.
+TEST_F(GameTest, ThePanelKeyWorksBeforeTheFirstTank)
+{
+    TGra& game = StartGameAt(3);
+    SkipToPlay();
+    ASSERT_EQ(game.Player->Tank, nullptr);
+    const bool shown = game.ScoreInfo->IsShown();
+    Press(gaShowMission);
+    EXPECT_NE(game.ScoreInfo->IsShown(), shown);
+    Tick();
+    Press(gaShowMission);
+    EXPECT_EQ(game.ScoreInfo->IsShown(), shown);
+}
+
 TEST_F(GameTest, LastStageWonShowsCongratulationsUntilShootIsHeld)
 {
     TGra& game = StartGameAt(5);
