@@ -120,7 +120,6 @@ struct TObjectiveLine {
     bool GoldWarning;
 };
 
-
 // The objectives that apply to the stage, in the order they are listed.
 std::vector<TObjectiveLine> Objectives(const TGra& game)
 {

@@ -23,7 +23,6 @@ namespace {
 
 enum : uint8_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
-
 void DrawTitleScene()
 {
     glPushMatrix();
