@@ -33,21 +33,29 @@ inline bool IsRoot()
     return ::geteuid() == 0;
 }
 
+// Runs `body` in a child process and returns its exit code; -1 when it did
+// not exit.
+inline int InChildProcess(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Runs `body` in a child process as an ordinary user (nobody when the tests
 // run as root) and returns its exit code; 100 when the user could not be
 // changed.
 inline int AsOrdinaryUser(const std::function<int()>& body)
 {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return InChildProcess([&] {
         if (IsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return 100;
+        return body();
+    });
 }
 
 // From now on the fallocate system call fails with EOPNOTSUPP in this
@@ -72,13 +80,7 @@ inline bool RefuseFallocate()
 // own filter may forbid filters); asked in a child process.
 inline bool FallocateCanBeRefused()
 {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(RefuseFallocate() ? 0 : 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InChildProcess([] { return RefuseFallocate() ? 0 : 1; }) == 0;
 }
 
 // Runs each test inside a fresh temporary folder, which is the working
