@@ -17,7 +17,7 @@ konfig: build
 	cd $(GAME) && ./Konfig
 
 test: build
-	$(TEST_ENV) xvfb-run -a -s "-screen 0 1024x768x24" \
+	$(TEST_ENV) xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 build: deps

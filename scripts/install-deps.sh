@@ -3,12 +3,14 @@
 # any is missing. Uses sudo unless already root.
 set -e
 
+# xfonts-base: the core fonts SDL's message boxes are drawn with on X11,
+# which the X server packages only recommend.
 PACKAGES="build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libvorbis-dev
   qt6-base-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth"
+  xvfb xauth xfonts-base"
 
 missing=""
 for p in $PACKAGES; do
