@@ -16,9 +16,11 @@ struct SDL_Window;
 // The helper program's file name, in the game's folder.
 inline constexpr char kMessageBoxHelper[] = "CzolgiBox";
 
-// The helper answers through its exit status: the TMsgResult value, or this
-// when no box could be shown.
-inline constexpr int kBoxNotShown = 3;
+// The helper writes the player's answer, one byte holding the TMsgResult
+// value, to this descriptor, and only once the player has answered. Its exit
+// status says nothing: Xlib's default error handler, a crash or a runtime's
+// own exit must never pass for an answer.
+inline constexpr int kAnswerDescriptor = 3;
 
 // Shows the box in this process and waits for it; nothing when no box can be
 // shown. Title and text are UTF-8.

@@ -32,7 +32,8 @@ public:
 // thread. The program `helper` (by default the helper beside the running
 // program, SdlMessageBox.h) shows them; a quit closes the box with the safe
 // answer and stays pending for the message loop. Where the helper cannot be
-// started, boxes are shown in this process as SDL shows them.
+// started, or ends without the player's answer, the box is shown in this
+// process as SDL shows it.
 class TSdlMessageBoxes : public IMessageBoxes {
 public:
     explicit TSdlMessageBoxes(std::string helper = {});

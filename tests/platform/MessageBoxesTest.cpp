@@ -25,9 +25,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,19 +121,28 @@ protected:
             ::kill(FChild, SIGKILL);
             ::waitpid(FChild, nullptr, 0);
         }
+        if (FChildOutput >= 0)
+            ::close(FChildOutput);
         if (FX)
             XCloseDisplay(FX);
     }
 
-    // Starts the child: its window owns a Yes/No box shown by `helper`.
-    void ShowBoxInChild(const std::string& helper)
+    // Starts the child: its window owns a Yes/No box shown by `helper`. What
+    // it and its helper write to standard error is kept for a failure.
+    void ShowBoxInChild(const std::string& helper, bool childEndsIgnored = false)
     {
         int owner[2];
+        int output[2];
         ASSERT_EQ(::pipe(owner), 0);
+        ASSERT_EQ(::pipe2(output, O_NONBLOCK), 0);
         FChild = ::fork();
         ASSERT_GE(FChild, 0);
         if (FChild == 0) {
             ::close(owner[0]);
+            ::dup2(output[1], STDERR_FILENO);
+            // As a launcher may leave it, for the game and everything it starts.
+            if (childEndsIgnored)
+                ::signal(SIGCHLD, SIG_IGN);
             if (SDL_Init(SDL_INIT_VIDEO) != 0)
                 ::_exit(kChildSetupFailed);
             SDL_Window* window =
@@ -148,8 +160,20 @@ protected:
             ::_exit(Report(answer, QuitMessagePending()));
         }
         ::close(owner[1]);
+        ::close(output[1]);
+        FChildOutput = output[0];
         ASSERT_EQ(::read(owner[0], &FOwner, sizeof FOwner), static_cast<ssize_t>(sizeof FOwner));
         ::close(owner[0]);
+    }
+
+    std::string ChildOutput()
+    {
+        std::string text;
+        char buffer[4096];
+        ssize_t got = 0;
+        while (FChildOutput >= 0 && (got = ::read(FChildOutput, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(got));
+        return text;
     }
 
     // The box on screen: a mapped top-level window owned by the child's.
@@ -172,10 +196,16 @@ protected:
         return box;
     }
 
+    // The box, once on screen. Where none can be shown at all, the child
+    // ends without one, and the test fails at once with what it said.
     Window WaitForBox()
     {
         Window box = 0;
-        WaitUntil([&] { return (box = FindBox()) != 0; });
+        WaitUntil([&] { return (box = FindBox()) != 0 || ChildEnded(); });
+        if (!box && ChildEnded())
+            ADD_FAILURE() << "no box could be shown (SDL's X11 boxes need core fonts on the X server, "
+                             "such as Debian's xfonts-base):\n"
+                          << ChildOutput();
         return box;
     }
 
@@ -196,15 +226,21 @@ protected:
         return WaitUntil([&] { return FindBox() == 0 && !GroupLives(FHelperGroup); });
     }
 
-    std::optional<int> WaitForChild()
+    // Reaps the child once it has ended; its status is kept.
+    bool ChildEnded()
     {
         int status = 0;
-        if (!WaitUntil([&] { return ::waitpid(FChild, &status, WNOHANG) == FChild; }))
-            return std::nullopt;
-        FChild = 0;
-        if (!WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
+        if (!FChildStatus && FChild && ::waitpid(FChild, &status, WNOHANG) == FChild) {
+            FChild = 0;
+            FChildStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return FChildStatus.has_value();
+    }
+
+    std::optional<int> WaitForChild()
+    {
+        WaitUntil([&] { return ChildEnded(); });
+        return std::exchange(FChildStatus, std::nullopt);
     }
 
     void Press(Window box, KeySym key)
@@ -225,6 +261,8 @@ protected:
     Display* FX = nullptr;
     std::string FHelper;
     pid_t FChild = 0;
+    std::optional<int> FChildStatus;
+    int FChildOutput = -1;
     Window FOwner = 0;
     pid_t FHelperGroup = 0;
 };
@@ -248,11 +286,26 @@ TEST_F(SdlMessageBoxes, TheBoxGoesWithTheGameWhenTheGameIsKilled)
     EXPECT_TRUE(NothingLeft());
 }
 
-TEST_F(SdlMessageBoxes, ThePlayersAnswerComesBackAlsoWhereTheHelperCannotStart)
+// The player is asked, and the answer arrives, however the helper fares and
+// whatever the game inherited for its children's ends.
+TEST_F(SdlMessageBoxes, ThePlayersAnswerComesBack)
 {
-    for (const std::string& helper : {FHelper, FHelper + "-missing"}) {
-        SCOPED_TRACE(helper);
-        ShowBoxInChild(helper);
+    const struct {
+        const char* Name;
+        std::string Helper;
+        bool ChildEndsIgnored;
+    } cases[] = {
+        {"the helper", FHelper, false},
+        {"the helper, SIGCHLD ignored", FHelper, true},
+        {"no helper", FHelper + "-missing", false},
+        {"no helper, SIGCHLD ignored", FHelper + "-missing", true},
+        // As Xlib's default error handler ends a program, or a sanitizer.
+        {"a helper that ends with status 1 and no answer", "/bin/false", false},
+        {"a helper that ends with status 0 and no answer", "/bin/true", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowBoxInChild(c.Helper, c.ChildEndsIgnored);
         const Window box = WaitForBox();
         ASSERT_NE(box, 0u);
         XTextProperty title{};
@@ -264,7 +317,78 @@ TEST_F(SdlMessageBoxes, ThePlayersAnswerComesBackAlsoWhereTheHelperCannotStart)
         const std::optional<int> status = WaitForChild();
         ASSERT_TRUE(status);
         EXPECT_EQ(*status, Report(TMsgResult::Yes, false));
+        ::close(std::exchange(FChildOutput, -1));
     }
+}
+
+// Started by hand, with a parent id that is not its parent's, the helper ends
+// at once, and ends nobody else.
+TEST_F(SdlMessageBoxes, TheHelperEndsOnlyAProcessGroupItLeads)
+{
+    // The caller leads a group of its own, which the helper joins.
+    FChild = ::fork();
+    ASSERT_GE(FChild, 0);
+    if (FChild == 0) {
+        ::setpgid(0, 0);
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            ::execl(FHelper.c_str(), FHelper.c_str(), "1", "0", "1", "3", "Zarvok", "Go on?", nullptr);
+            ::_exit(kChildSetupFailed);
+        }
+        int status = 0;
+        ::waitpid(helper, &status, 0);
+        ::_exit(WIFEXITED(status) && WEXITSTATUS(status) != kChildSetupFailed ? 0 : kChildSetupFailed);
+    }
+    const std::optional<int> status = WaitForChild();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << "the caller did not outlive its helper";
+}
+
+// The game on a terminal that stops background writers (stty tostop). The
+// helper, a background job there, can reach no display and says so on the
+// terminal; it must not be stopped for that, nor the game wait on it.
+TEST_F(SdlMessageBoxes, ATerminalThatStopsBackgroundWritersDoesNotStopTheHelper)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string terminalName = ::ptsname(terminal);
+    FChild = ::fork();
+    ASSERT_GE(FChild, 0);
+    if (FChild == 0) {
+        // A session of its own, with the terminal as its controlling one.
+        ::close(terminal);
+        ::setsid();
+        const int tty = ::open(terminalName.c_str(), O_RDWR);
+        termios modes{};
+        if (tty < 0 || ::tcgetattr(tty, &modes) != 0)
+            ::_exit(kChildSetupFailed);
+        modes.c_lflag |= TOSTOP;
+        if (::tcsetattr(tty, TCSANOW, &modes) != 0)
+            ::_exit(kChildSetupFailed);
+        ::dup2(tty, STDOUT_FILENO);
+        ::dup2(tty, STDERR_FILENO);
+        ::setenv("DISPLAY", ":nowhere", 1);
+        TSdlMessageBoxes boxes(FHelper);
+        const TMsgResult answer = boxes.Show(kCaption, "Go on?", TMsgButtons::YesNo, TMsgIcon::Question);
+        ::_exit(Report(answer, false));
+    }
+    // Read what the terminal shows, so that no writer waits for room.
+    std::string shown;
+    const std::optional<int> status = [&]() -> std::optional<int> {
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        WaitUntil([&] {
+            for (ssize_t got = 0; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+                shown.append(buffer, static_cast<size_t>(got));
+            return ChildEnded();
+        });
+        return std::exchange(FChildStatus, std::nullopt);
+    }();
+    ::close(terminal);
+    ASSERT_TRUE(status) << "still waiting for the helper; the terminal shows:\n" << shown;
+    EXPECT_EQ(*status, Report(TMsgResult::No, false));
 }
 
 TEST(QtMessageBoxes, AQuitClosesTheOpenBoxWithTheSafeAnswer)
