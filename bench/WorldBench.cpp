@@ -225,10 +225,10 @@ public:
         Config->WriteInteger("Graphics", "resx", 800);
         Config->WriteInteger("Graphics", "resy", 600);
         Configured = true;
-        QuitRequested = false;
+        QuitRequested = TQuitRequest::None;
         Form = std::make_unique<TfrmCzolgi>();
         Form->SetupDisplay();
-        if (QuitRequested || GameWindow == nullptr) {
+        if (QuitRequested != TQuitRequest::None || GameWindow == nullptr) {
             state.SkipWithError("no GL context (run under xvfb-run)");
             return;
         }

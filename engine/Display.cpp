@@ -64,8 +64,14 @@ void TfrmCzolgi::SetupDisplay()
             "The requested fullscreen mode is not supported by\nyour video card. Use windowed mode instead?",
             TMsgButtons::YesNo, TMsgIcon::Exclamation);
         if (answer != TMsgResult::Yes) {
+            // A question closed by a quit was not refused: the program ends
+            // quietly, as a quit ends it at any other moment.
+            if (QuitMessagePending()) {
+                QuitRequested = TQuitRequest::Player;
+                return;
+            }
             ShowMessageBox("ERROR", "Program will now close.", TMsgButtons::Ok, TMsgIcon::Stop);
-            QuitRequested = true;
+            QuitRequested = TQuitRequest::Failure;
             return;
         }
         IsFullscreen = false;
@@ -77,7 +83,7 @@ void TfrmCzolgi::SetupDisplay()
     const TWindowFailure failure = FWindow->Create("Zarvok", w, h, IsFullscreen ? &mode : nullptr);
     if (failure != TWindowFailure::None) {
         ShowMessageBox("Error", FailureText(failure), TMsgButtons::Ok, TMsgIcon::Stop);
-        QuitRequested = true;
+        QuitRequested = TQuitRequest::Failure;
         return;
     }
     FMessageBoxes.SetOwner(FWindow->Handle());

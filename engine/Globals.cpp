@@ -5,7 +5,7 @@
 std::unique_ptr<TConfig> Config;
 int32_t FrameCounter = kFrameCounterStart;
 std::function<void()> OnLoadingProgress;
-bool QuitRequested = false;
+TQuitRequest QuitRequested = TQuitRequest::None;
 TMainLoopHooks MainLoopHooks;
 
 void AdvanceLoadingProgress()

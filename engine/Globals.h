@@ -37,6 +37,10 @@ extern TMainLoopHooks MainLoopHooks;
 // Saves the profile, then the settings file; results are ignored.
 void SaveAll();
 
-// Set when start-up failed in a way that must end the program (a refused
-// display mode, a missing GL context): checked once loading has finished.
-extern bool QuitRequested;
+// Why start-up must end the program; checked once loading has finished.
+enum class TQuitRequest {
+    None,
+    Failure, // a refused display mode, a missing GL context: exit status 1
+    Player,  // the player asked to quit while start-up waited on a question: 0
+};
+extern TQuitRequest QuitRequested;

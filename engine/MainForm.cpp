@@ -168,9 +168,9 @@ int RunGame(const TStartUpHooks& startUp)
         // their files were read and decoded in goes back to the system
         // instead of staying with the game as free heap.
         malloc_trim(0);
-        if (QuitRequested) {
+        if (QuitRequested != TQuitRequest::None) {
             frmCzolgi = nullptr;
-            return 1;
+            return QuitRequested == TQuitRequest::Player ? 0 : 1;
         }
         if (startUp.ChooseProfile) {
             // Confirming a profile switches the loop on; closing the chooser

@@ -41,7 +41,7 @@ struct TDisplayFixture : ::testing::Test {
         Config = std::make_unique<TConfig>("unused.cfg", scratch.Path().string());
         Config->WriteInteger("Graphics", "resx", 320);
         Config->WriteInteger("Graphics", "resy", 240);
-        QuitRequested = false;
+        QuitRequested = TQuitRequest::None;
         form = std::make_unique<TfrmCzolgi>();
         boxes = std::make_unique<TRecordingMessageBoxes>();
     }
@@ -59,7 +59,7 @@ struct TDisplayFixture : ::testing::Test {
 TEST_F(TDisplayFixture, WindowedSetupAndTheFrameState)
 {
     form->SetupDisplay();
-    ASSERT_FALSE(QuitRequested);
+    ASSERT_EQ(QuitRequested, TQuitRequest::None);
     ASSERT_TRUE(boxes->Boxes.empty());
     int w = 0, h = 0;
     GameWindow->ClientSize(w, h);
@@ -115,16 +115,39 @@ TEST_F(TDisplayFixture, UnlistedFullscreenModeAsksForWindowedMode)
 {
     Config->WriteBoolean("Graphics", "Fullscreen", true);
     Config->WriteInteger("Graphics", "hz", 12345); // no display lists this rate
+    ASSERT_TRUE(InitSdlVideo());
 
-    boxes->Answers = {TMsgResult::No};
-    form->SetupDisplay();
-    ASSERT_EQ(boxes->Boxes.size(), 2u);
-    EXPECT_EQ(boxes->Boxes[0].Buttons, TMsgButtons::YesNo);
-    EXPECT_EQ(boxes->Boxes[0].Text,
-              "The requested fullscreen mode is not supported by\nyour video card. Use windowed mode instead?");
-    EXPECT_EQ(boxes->Boxes[1].Caption, "ERROR");
-    EXPECT_EQ(boxes->Boxes[1].Text, "Program will now close.");
-    EXPECT_TRUE(QuitRequested);
+    // The question refused, or closed by a quit, which refuses nothing: the
+    // program then ends without a word.
+    const struct {
+        const char* Name;
+        bool Quit;
+        size_t Boxes;
+        TQuitRequest Request;
+    } cases[] = {
+        {"refused", false, 2, TQuitRequest::Failure},
+        {"closed by a quit", true, 1, TQuitRequest::Player},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QuitRequested = TQuitRequest::None;
+        boxes->Boxes.clear();
+        boxes->Answers = {TMsgResult::No};
+        if (c.Quit)
+            PostQuitMessage();
+        form->SetupDisplay();
+        SDL_FlushEvent(SDL_QUIT);
+        ASSERT_EQ(boxes->Boxes.size(), c.Boxes);
+        EXPECT_EQ(boxes->Boxes[0].Buttons, TMsgButtons::YesNo);
+        EXPECT_EQ(boxes->Boxes[0].Text,
+                  "The requested fullscreen mode is not supported by\nyour video card. Use windowed mode instead?");
+        if (c.Boxes > 1) {
+            EXPECT_EQ(boxes->Boxes[1].Caption, "ERROR");
+            EXPECT_EQ(boxes->Boxes[1].Text, "Program will now close.");
+        }
+        EXPECT_EQ(QuitRequested, c.Request);
+        EXPECT_EQ(GameWindow, nullptr);
+    }
 }
 
 TEST_F(TDisplayFixture, AcceptingWindowedModeContinues)
@@ -134,7 +157,7 @@ TEST_F(TDisplayFixture, AcceptingWindowedModeContinues)
     boxes->Answers = {TMsgResult::Yes};
     form->SetupDisplay();
     EXPECT_EQ(boxes->Boxes.size(), 1u);
-    EXPECT_FALSE(QuitRequested);
+    EXPECT_EQ(QuitRequested, TQuitRequest::None);
     EXPECT_FALSE(IsFullscreen);
     int w = 0, h = 0;
     GameWindow->ClientSize(w, h);
@@ -153,7 +176,7 @@ TEST_F(TDisplayFixture, AListedModeGoesFullScreenWithoutAsking)
     Config->WriteInteger("Graphics", "hz", mode.Hz == 0 ? 60 : mode.Hz);
     form->SetupDisplay();
     EXPECT_TRUE(boxes->Boxes.empty());
-    EXPECT_FALSE(QuitRequested);
+    EXPECT_EQ(QuitRequested, TQuitRequest::None);
     EXPECT_TRUE(IsFullscreen);
     EXPECT_TRUE(SDL_GetWindowFlags(GameWindow->Handle()) & SDL_WINDOW_FULLSCREEN);
 }
@@ -167,7 +190,7 @@ TEST_F(TDisplayFixture, FrameCounterStartsAtItsValueAndCountsProcessSteps)
     SetSoundBackend(&sound);
     FrameCounter = 5;
     form->Loading();
-    ASSERT_FALSE(QuitRequested);
+    ASSERT_EQ(QuitRequested, TQuitRequest::None);
     ASSERT_TRUE(boxes->Boxes.empty());
     EXPECT_EQ(static_cast<uint32_t>(FrameCounter), 0x8000000Bu);
 

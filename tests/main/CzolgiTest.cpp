@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the game folder: the program itself (it finds its data beside
+// A copy of the game folder: the programs (the game finds its data beside
 // its own executable) and a link to the generated data.
 fs::path MakeGameCopy(const fs::path& where)
 {
@@ -28,14 +30,14 @@ fs::path MakeGameCopy(const fs::path& where)
     if (!gameDir)
         return {};
     fs::copy_file(fs::path(gameDir) / "Czolgi", where / "Czolgi");
+    fs::copy_file(fs::path(gameDir) / "CzolgiBox", where / "CzolgiBox");
     fs::create_directory_symlink(fs::path(gameDir) / "Data", where / "Data");
     fs::create_directories(where / "Levels");
     return where / "Czolgi";
 }
 
-// Starts the program, lets it run for a while, then asks it to end as the
-// desktop does when a session closes. Returns its exit status.
-int RunThenTerminate(const fs::path& program, std::chrono::milliseconds runFor)
+// Starts the program as a player would, from elsewhere.
+pid_t StartProgram(const fs::path& program)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -49,11 +51,46 @@ int RunThenTerminate(const fs::path& program, std::chrono::milliseconds runFor)
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::this_thread::sleep_for(runFor);
+    return pid;
+}
+
+// Asks the program to end as the desktop does when a session closes.
+// Returns its exit status.
+int Terminate(pid_t pid)
+{
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
+}
+
+int RunThenTerminate(const fs::path& program, std::chrono::milliseconds runFor)
+{
+    const pid_t pid = StartProgram(program);
+    std::this_thread::sleep_for(runFor);
+    return Terminate(pid);
+}
+
+// Whether `parent` has a child process of that name.
+bool HasChildNamed(pid_t parent, const std::string& name)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (name) state parent ..."
+        const size_t open = line.find('(');
+        const size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        char state = 0;
+        pid_t ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
+            line.compare(open + 1, close - open - 1, name) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -96,4 +133,33 @@ TEST(Czolgi, FirstRunWaitsInTheChooserAndEndsWithoutSavingWhenAskedTo)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(fs::exists(folder.Path() / "ZRVKconfig.cfg"));
+}
+
+// The question about a full-screen mode the display does not list, closed by
+// the desktop's request to end: no refusal, so the program ends quietly.
+TEST(Czolgi, AQuitAtTheStartUpQuestionEndsTheProgramQuietly)
+{
+    TTempFolder folder;
+    const fs::path program = MakeGameCopy(folder.Path());
+    ASSERT_FALSE(program.empty());
+    {
+        TConfig cfg("ZRVKconfig.cfg", "");
+        cfg.WriteBoolean("Graphics", "Fullscreen", true);
+        cfg.WriteInteger("Graphics", "hz", 12345); // no display lists this rate
+        ASSERT_TRUE(cfg.Save());
+    }
+    const pid_t pid = StartProgram(program);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool asked = false;
+    while (!(asked = HasChildNamed(pid, "CzolgiBox")) && std::chrono::steady_clock::now() < deadline &&
+           ::waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!asked) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        FAIL() << "the question was never asked";
+    }
+    const int status = Terminate(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
