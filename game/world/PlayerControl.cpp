@@ -135,7 +135,10 @@ void ControlPlayerTank()
             Gra->ScoreInfo->Show();
     }
 
-    if (IsActionKeyPressed(actExitToTitle)) {
+    // A finished stage is decided for good: at the end of a won set, which
+    // waits for "Shoot", there is no game left to leave.
+    const bool finished = Gra->Stage && Gra->Stage->Finished;
+    if (IsActionKeyPressed(actExitToTitle) && !finished) {
         if (t) {
             // Leaving waits neither for a rising tank's protection nor for
             // the truce of the end countdown: the tank goes at once.

@@ -264,6 +264,42 @@ TEST_F(GameTest, ThePanelKeyWorksBeforeTheFirstTank)
     EXPECT_EQ(game.ScoreInfo->IsShown(), shown);
 }
 
+// Once the set is won, "Exit to title" turns nothing into a defeat, whether
+// the player's tank still stands or not.
+TEST_F(GameTest, LeavingForTheTitleChangesNothingOnceTheSetIsWon)
+{
+    for (const bool withTank : {true, false}) {
+        SCOPED_TRACE(withTank ? "with a tank" : "without a tank");
+        TGra& game = StartGameAt(5);
+        game.LevelCount = 5;
+        SkipToPlay();
+        for (int32_t i = 0; i < 2000 && !(game.Player->Tank && game.Player->Tank->SpawnCountdown == 0); ++i)
+            Tick();
+        ASSERT_NE(game.Player->Tank, nullptr);
+        DecidedStage(true);
+        Ticks(101);
+        ASSERT_TRUE(game.Stage->Finished);
+        if (!withTank)
+            RemovePlayerTank();
+        const TCzolg* tank = game.Player->Tank;
+
+        Press(gaExitToTitle);
+        Ticks(150);
+        EXPECT_EQ(game.Lives, 3);
+        EXPECT_EQ(game.Player->Tank, tank);
+        if (tank) {
+            EXPECT_EQ(tank->DeathTimer, 0);
+        }
+        EXPECT_TRUE(game.Stage->Finished);
+        ASSERT_TRUE(game.Info);
+        EXPECT_EQ(game.Info->Text, "CONGRATULATIONS!");
+
+        Press(gaShoot);
+        EXPECT_EQ(Gra, nullptr);
+        EXPECT_EQ(Profil->MaxLevel, 5);
+    }
+}
+
 TEST_F(GameTest, LastStageWonShowsCongratulationsUntilShootIsHeld)
 {
     TGra& game = StartGameAt(5);
