@@ -792,7 +792,9 @@ bool TConfig::RewriteInPlace(const std::string& target, const std::string& text)
 {
     // Opened for reading too: where the file system cannot reserve blocks
     // itself, the C library does it by reading a byte of each block and
-    // writing it back. A file the user may only write is still written.
+    // writing it back. A file the user may only write is opened for writing
+    // alone; it is written where the file system reserves the blocks, and
+    // elsewhere the save fails with the old file left whole.
     int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
         fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -164,10 +164,13 @@ TEST_F(SaveTarget, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace)
         const char* Name;
         mode_t Mode;
         bool WithoutFallocate;
+        bool Saved; // or else left as it was
     } cases[] = {
-        {"a file the user may read and write", 0666, false},
-        {"a file the user may only write", 0222, false},
-        {"on a file system without fallocate", 0666, true},
+        {"a file the user may read and write", 0666, false, true},
+        {"a file the user may only write", 0222, false, true},
+        {"on a file system without fallocate", 0666, true, true},
+        // Blocks cannot be reserved by reading back what the user may not read.
+        {"a file the user may only write, without fallocate", 0222, true, false},
     };
     // A folder the user may not add files to, holding a file the user may
     // write.
@@ -187,11 +190,11 @@ TEST_F(SaveTarget, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace)
         EXPECT_EQ(AsOrdinaryUser([&] {
                       if (c.WithoutFallocate && !RefuseFallocate())
                           return 101;
-                      return SaveNew("ZRVKconfig.cfg") ? 0 : 1;
+                      return SaveNew("ZRVKconfig.cfg") == c.Saved ? 0 : 1;
                   }),
                   0);
         ASSERT_EQ(::chmod("ZRVKconfig.cfg", 0666), 0);
-        EXPECT_EQ(ReadFile("ZRVKconfig.cfg"), kNew);
+        EXPECT_EQ(ReadFile("ZRVKconfig.cfg"), c.Saved ? kNew : kOld);
         EXPECT_EQ(StatOf("ZRVKconfig.cfg").st_ino, inode);
     }
     // A new file cannot be created there at all.
