@@ -2,6 +2,7 @@
 // settings file beside it.
 #include "SettingsStore.h"
 #include "support/Files.h"
+#include "support/Processes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -74,22 +73,9 @@ int RunThenTerminate(const fs::path& program, std::chrono::milliseconds runFor)
 // Whether `parent` has a child process of that name.
 bool HasChildNamed(pid_t parent, const std::string& name)
 {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        // "pid (name) state parent ..."
-        const size_t open = line.find('(');
-        const size_t close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        char state = 0;
-        pid_t ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
-            line.compare(open + 1, close - open - 1, name) == 0)
+    for (const TProcess& p : Processes())
+        if (p.Parent == parent && p.Name == name)
             return true;
-    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "SdlMessageBox.h"
 #include "SdlPlatform.h"
 #include "support/OffscreenApplication.h"
+#include "support/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,33 +56,6 @@ bool WaitUntil(const std::function<bool()>& condition)
         std::this_thread::sleep_for(20ms);
     }
     return true;
-}
-
-struct TProcess {
-    pid_t Pid = 0;
-    pid_t Parent = 0;
-    pid_t Group = 0;
-    bool Live = false; // neither a zombie nor dead
-};
-
-std::vector<TProcess> Processes()
-{
-    std::vector<TProcess> processes;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        // "pid (name) state parent group ...", where the name may hold anything.
-        TProcess p;
-        p.Pid = std::atoi(line.c_str());
-        char state = 0;
-        if (std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d %d", &state, &p.Parent, &p.Group) != 3)
-            continue;
-        p.Live = state != 'Z' && state != 'X';
-        processes.push_back(p);
-    }
-    return processes;
 }
 
 bool GroupLives(pid_t group)

@@ -47,6 +47,15 @@ struct GameTest : ::testing::Test, TGameFlowFixture {
             Tick();
     }
 
+    // Ticks until `done` holds, for at most 2000 ticks; whether it does.
+    template <typename TCondition>
+    bool TickUntil(TCondition done)
+    {
+        for (int32_t i = 0; i < 2000 && !done(); ++i)
+            Tick();
+        return done();
+    }
+
     void RemovePlayerTank()
     {
         for (int32_t i = 0; i < Gra->Tanks.Count(); ++i)
@@ -196,21 +205,16 @@ TEST_F(GameTest, LeavingForTheTitleEndsTheGameAtEveryMomentOfPlay)
         SCOPED_TRACE(c.name);
         TGra& game = StartGameAt(3);
         SkipToPlay();
-        const auto tickUntil = [this](auto done) {
-            for (int32_t i = 0; i < 2000 && !done(); ++i)
-                Tick();
-            return done();
-        };
         if (c.moment == BeforeTheFirstTank) {
             ASSERT_EQ(game.Player->Tank, nullptr);
         } else {
-            ASSERT_TRUE(tickUntil([&] { return game.Player->Tank != nullptr; }));
+            ASSERT_TRUE(TickUntil([&] { return game.Player->Tank != nullptr; }));
         }
         if (c.moment == Rising) {
             ASSERT_GT(game.Player->Tank->SpawnCountdown, 0);
         }
         if (c.moment >= Playing) {
-            ASSERT_TRUE(tickUntil([&] { return game.Player->Tank->SpawnCountdown == 0; }));
+            ASSERT_TRUE(TickUntil([&] { return game.Player->Tank->SpawnCountdown == 0; }));
         }
         if (c.moment == Dying || c.moment == WaitingForTheNextTank) {
             Press(gaSuicide);
@@ -219,13 +223,13 @@ TEST_F(GameTest, LeavingForTheTitleEndsTheGameAtEveryMomentOfPlay)
         }
         if (c.moment == WaitingForTheNextTank) {
             const TCzolg* wreck = game.Player->Tank;
-            ASSERT_TRUE(tickUntil([&] { return game.Player->Tank != wreck; }));
+            ASSERT_TRUE(TickUntil([&] { return game.Player->Tank != wreck; }));
             ASSERT_EQ(game.Player->Tank, nullptr);
         }
         if (c.moment == EndCountdown) {
             // Late in the countdown: it would run out before the wreck is gone.
             DecidedStage(true);
-            ASSERT_TRUE(tickUntil([&] { return game.Stage->EndCountdown == 10; }));
+            ASSERT_TRUE(TickUntil([&] { return game.Stage->EndCountdown == 10; }));
             ASSERT_NE(game.Player->Tank, nullptr);
         }
 
@@ -273,9 +277,7 @@ TEST_F(GameTest, LeavingForTheTitleChangesNothingOnceTheSetIsWon)
         TGra& game = StartGameAt(5);
         game.LevelCount = 5;
         SkipToPlay();
-        for (int32_t i = 0; i < 2000 && !(game.Player->Tank && game.Player->Tank->SpawnCountdown == 0); ++i)
-            Tick();
-        ASSERT_NE(game.Player->Tank, nullptr);
+        ASSERT_TRUE(TickUntil([&] { return game.Player->Tank && game.Player->Tank->SpawnCountdown == 0; }));
         DecidedStage(true);
         Ticks(101);
         ASSERT_TRUE(game.Stage->Finished);
