@@ -46,6 +46,7 @@ const char kCaption[] = "Zarvok box";
 // closed it was still waiting for the main loop afterwards.
 int Report(TMsgResult answer, bool quitPending) { return static_cast<int>(answer) + (quitPending ? 10 : 0); }
 constexpr int kChildSetupFailed = 100;
+constexpr int kChildEndsNotIgnoredAgain = 101;
 
 bool WaitUntil(const std::function<bool()>& condition)
 {
@@ -100,7 +101,9 @@ protected:
     }
 
     // Starts the child: its window owns a Yes/No box shown by `helper`. What
-    // it and its helper write to standard error is kept for a failure.
+    // it and its helper write to standard error is kept for a failure. With
+    // `childEndsIgnored` the child starts with SIGCHLD ignored and exits with
+    // kChildEndsNotIgnoredAgain when the box leaves it otherwise.
     void ShowBoxInChild(const std::string& helper, bool childEndsIgnored = false)
     {
         int owner[2];
@@ -129,6 +132,11 @@ protected:
             TSdlMessageBoxes boxes(helper);
             boxes.SetOwner(window);
             const TMsgResult answer = boxes.Show(kCaption, "Go on?", TMsgButtons::YesNo, TMsgIcon::Question);
+            // What the game inherited holds again once the box is gone.
+            struct sigaction childEnds{};
+            ::sigaction(SIGCHLD, nullptr, &childEnds);
+            if (childEndsIgnored && childEnds.sa_handler != SIG_IGN)
+                ::_exit(kChildEndsNotIgnoredAgain);
             ::_exit(Report(answer, QuitMessagePending()));
         }
         ::close(owner[1]);
