@@ -96,3 +96,11 @@ bool Utf8ToCp1250(std::string_view text, std::string& out)
     out = std::move(result);
     return true;
 }
+
+std::string ShownInCp1250(std::string_view text)
+{
+    std::string shown;
+    if (!Utf8ToCp1250(text, shown))
+        shown = text;
+    return shown;
+}

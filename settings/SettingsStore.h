@@ -171,6 +171,9 @@ public:
     TSaveStatus LastSaveStatus() const;
     // Why the last save failed, with the system's reason; empty after success.
     const std::string& LastSaveError() const;
+    // The file this store is loaded from and saved to; empty when its name
+    // cannot be a file name.
+    std::string FilePath() const;
 
     void Clear();
 
@@ -219,7 +222,6 @@ public:
     std::vector<std::unique_ptr<TGroup>> Groups;
 
 private:
-    std::string FilePath() const;
     void CreateDirectories() const;
     std::string FormatText() const;
     bool SaveFailed(TSaveStatus status, const std::string& what, const std::string& path, int error);

@@ -55,12 +55,9 @@ bool IsFreeGroundCell(const Tmapa* map, int32_t x, int32_t y)
 // `fault` ends the sentence: "cannot be loaded", "cannot be played".
 void ReportBadStage(const std::string& fileName, int32_t level, const char* fault)
 {
-    const std::string path = ResolvePath(fileName);
-    std::string shown;
-    if (!Utf8ToCp1250(path, shown))
-        shown = path;
     ShowMessageBox("Error",
-                   "Level " + std::to_string(level) + " of the map set \"" + shown + "\" " + fault + ".",
+                   "Level " + std::to_string(level) + " of the map set \"" + ShownInCp1250(ResolvePath(fileName)) +
+                       "\" " + fault + ".",
                    TMsgButtons::Ok, TMsgIcon::Exclamation);
 }
 

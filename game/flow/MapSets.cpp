@@ -117,8 +117,7 @@ void AddMapSets(const std::string& ext)
         set.Ext = ext;
         // The caption is drawn in the game's code page; the name stays as
         // the folder spells it, since it finds the file again.
-        if (!Utf8ToCp1250(name, set.Caption))
-            set.Caption = name;
+        set.Caption = ShownInCp1250(name);
         set.LevelCount = CountLevelsInSet("Levels\\" + name + "." + ext, set.Stages);
         for (TStageOffset& stage : set.Stages) {
             std::string title = WordWrap(stage.Title, 44, 1);

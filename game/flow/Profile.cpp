@@ -6,6 +6,10 @@
 #include "WorldBase.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 std::unique_ptr<TProfil> Profil;
 
@@ -32,6 +36,19 @@ bool ProfileKeepsMapSetName(const std::string& setName)
     return TConfig::ReadsBack(MapSetGroup(setName), setName);
 }
 
+bool DeleteProfileFile(const std::string& name, std::string& error)
+{
+    // The very file the profile's store would load and save.
+    const std::string path = TConfig(name + kProfileExt, kProfileFolder).FilePath();
+    if (path.empty())
+        return true;
+    // A link goes, never the file it leads to.
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    error = "Cannot remove file \"" + path + "\": " + std::strerror(errno);
+    return false;
+}
+
 TProfil::TProfil() = default;
 TProfil::~TProfil() = default;
 
@@ -53,10 +70,7 @@ void TProfil::Save()
     if (!Config)
         return;
     SaveMapSetProgress();
-    std::string shownName;
-    if (!Utf8ToCp1250(Name, shownName))
-        shownName = Name;
-    Config->WriteString(kPlayerGroup, "Name", shownName);
+    Config->WriteString(kPlayerGroup, "Name", ShownInCp1250(Name));
     Config->WriteString(kPlayerGroup, "MapSet", GetMapSetName());
     Config->Save();
 }

@@ -39,5 +39,10 @@ public:
 // progress, exactly as written.
 bool ProfileKeepsMapSetName(const std::string& setName);
 
+// Removes the named profile's file for good, so that the profile is not
+// listed again. True when no file of it is left, also when it never had one;
+// otherwise false, with what went wrong and the system's reason in `error`.
+bool DeleteProfileFile(const std::string& name, std::string& error);
+
 // The one profile object, created by the loading step and kept until exit.
 extern std::unique_ptr<TProfil> Profil;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QThread>
 #include <QToolButton>
 
@@ -60,6 +61,16 @@ QLabel* MakeRightAlignedLabel(QWidget* parent, const QString& text, int right, i
     return label;
 }
 
+// A flat speed button keeps its caption on whatever lies behind it: under
+// the mouse it shows a raised frame, while held down a sunken one. The
+// style's own hover panel is near-white and would swallow a white caption.
+// A button that cannot be used has a greyed caption.
+constexpr char kFlatButtonStyle[] =
+    "QToolButton { color: white; background: transparent; border: 1px solid transparent; }"
+    "QToolButton:enabled:hover { border-color: white rgb(64,64,64) rgb(64,64,64) white; }"
+    "QToolButton:enabled:pressed { border-color: rgb(64,64,64) white white rgb(64,64,64); }"
+    "QToolButton:disabled { color: rgb(185,185,185); }";
+
 QToolButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w, int h)
 {
     auto* button = new QToolButton(parent);
@@ -68,7 +79,7 @@ QToolButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int 
     // Flat speed buttons never take the focus, so Space and Enter reach the
     // form's own key handling instead of pressing them.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet("color: white;");
+    button->setStyleSheet(kFlatButtonStyle);
     button->setGeometry(x, y, w, h);
     return button;
 }
@@ -152,11 +163,22 @@ TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     lbWybierz = MakeRightAlignedLabel(pnlProfil, "Select your profile", kLabelsRight, 11);
     cmbProfil = new QComboBox(pnlProfil);
     cmbProfil->setGeometry(144, 5, 145, 22);
-    cmbProfil->setStyleSheet("background: rgb(228,228,228); font-family: Verdana; font-size: 13px;");
+    // The open list is a plain list that marks its current entry, and the
+    // one under the mouse, with a dark bar behind white text; the other
+    // entries stay black.
+    cmbProfil->setItemDelegate(new QStyledItemDelegate(cmbProfil));
+    cmbProfil->setStyleSheet("QComboBox, QComboBox QAbstractItemView { background: rgb(228,228,228); color: black;"
+                             " font-family: Verdana; font-size: 13px; }"
+                             "QComboBox QAbstractItemView { selection-background-color: rgb(0,0,128);"
+                             " selection-color: white; }");
     btnOK = MakeButton(pnlProfil, "OK", 296, 7, 49, 21);
     chkZapamietaj = new QCheckBox("Remember selected profile", pnlProfil);
     chkZapamietaj->setGeometry(8, 37, 249, 17);
-    chkZapamietaj->setStyleSheet("color: white;");
+    // Only the caption is white: the tick keeps the dark colour it has on
+    // the white box.
+    QPalette checkPalette = chkZapamietaj->palette();
+    checkPalette.setColor(QPalette::WindowText, Qt::white);
+    chkZapamietaj->setPalette(checkPalette);
     auto* shpLinia = new QFrame(pnlProfil);
     shpLinia->setGeometry(0, 61, 353, 5);
     shpLinia->setStyleSheet("background: black;");
@@ -330,15 +352,19 @@ void TFormStart::btnUsunClick()
     if (cmbProfil->count() == 0 || cmbProfil->currentIndex() < 0)
         return;
     const std::string name = S(cmbProfil->currentText());
-    std::string shown;
-    if (!Utf8ToCp1250(name, shown))
-        shown = name;
-    if (ShowMessageBox("Question", "Do you want to remove " + shown + " ?", TMsgButtons::YesNo,
+    if (ShowMessageBox("Question", "Do you want to remove " + ShownInCp1250(name) + " ?", TMsgButtons::YesNo,
                        TMsgIcon::Question) != TMsgResult::Yes)
         return;
     const auto it = std::find(ProfileNames.begin(), ProfileNames.end(), name);
     if (it == ProfileNames.end())
         return;
+    // The profile goes for good. A file left behind would list it again at
+    // the next start, where a remembered position could confirm it unasked.
+    std::string error;
+    if (!DeleteProfileFile(name, error)) {
+        ShowMessageBox("Error", ShownInCp1250(error), TMsgButtons::Ok, TMsgIcon::Exclamation);
+        return;
+    }
     ProfileNames.erase(it);
     if (Config && Config->ReadInteger("Profiles", "SelectedProfile", 0) > static_cast<int>(ProfileNames.size()) - 1)
         Config->WriteInteger("Profiles", "SelectedProfile", 0);

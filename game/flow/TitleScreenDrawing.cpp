@@ -245,10 +245,7 @@ void TWinieta::Draw()
     glColor3d(1, 0, 0);
     // Names are UTF-8; the font draws code page 1250, which every name the
     // chooser accepts fits.
-    std::string name;
-    if (!Utf8ToCp1250(Profil->Name, name))
-        name = Profil->Name;
-    PrintText("PROFILE: " + name, kAlignLeft, 60, 310, 9);
+    PrintText("PROFILE: " + ShownInCp1250(Profil->Name), kAlignLeft, 60, 310, 9);
     PrintText(FormatNumber("EXPERIENCE: %lld", static_cast<long long>(Profil->Experience)), kAlignLeft, 60, 290, 6);
 
     DrawTankStats();

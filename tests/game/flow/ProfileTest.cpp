@@ -260,4 +260,24 @@ TEST_F(ProfileTest, MapSetNamesOutsideTheList)
     EXPECT_EQ(Profile.GetMapSetFileName(), "beta.zrvkmap");
 }
 
+// Deleting takes the very file the profile is saved to; a profile kept
+// elsewhere through a link loses the link, never the file it leads to.
+TEST_F(ProfileTest, DeletingTakesTheProfilesFileOrLinkOnly)
+{
+    Profile.Name = "Ann";
+    Profile.Load();
+    Profile.Save();
+    WriteFile(Folder.Path() / "kept.zrvkprof", "[Player]\n");
+    fs::create_symlink(Folder.Path() / "kept.zrvkprof", Folder.Path() / "Profiles" / "Linked.zrvkprof");
+
+    std::string error;
+    for (const char* name : {"Ann", "Linked", "Never saved"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(DeleteProfileFile(name, error));
+        EXPECT_EQ(error, "");
+    }
+    EXPECT_TRUE(fs::is_empty(Folder.Path() / "Profiles"));
+    EXPECT_EQ(ReadFile(Folder.Path() / "kept.zrvkprof"), "[Player]\n");
+}
+
 } // namespace

@@ -1,80 +1,21 @@
-#include "StartWindow.h"
-
-#include "Globals.h"
-#include "MapSets.h"
-#include "Profile.h"
-#include "SettingsStore.h"
-#include "support/OffscreenApplication.h"
+#include "game/StartWindowFixture.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RecordingMessageBoxes.h"
-#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <cstring>
 #include <vector>
-
-namespace {
-
-struct TStartWindowFixture : ::testing::Test {
-    TTempFolder folder;
-    std::unique_ptr<TFormStart> form;
-    int confirmed = 0;
-
-    void SetUp() override
-    {
-        StartOffscreenApplication();
-        std::filesystem::create_directory("Profiles");
-        std::filesystem::create_directory("Levels");
-        Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
-        BuildMapSetList();
-        Profil = std::make_unique<TProfil>();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        Profil.reset();
-        Config.reset();
-        ProfileNames.clear();
-    }
-    // The list skips files of a byte or less.
-    void AddProfileFile(const std::string& name) { std::ofstream("Profiles/" + name + ".zrvkprof") << "[Player]\n"; }
-    void MakeChooser()
-    {
-        form = std::make_unique<TFormStart>();
-        form->OnProfileConfirmed = [this] { ++confirmed; };
-        form->WyborProfilu();
-    }
-    QStringList Listed() const
-    {
-        QStringList items;
-        for (int i = 0; i < form->cmbProfil->count(); ++i)
-            items << form->cmbProfil->itemText(i);
-        return items;
-    }
-    bool Add(const QString& text)
-    {
-        const int before = form->cmbProfil->count();
-        form->edDodaj->setText(text);
-        form->btnDodajClick();
-        return form->cmbProfil->count() == before + 1;
-    }
-};
-
-} // namespace
 
 TEST_F(TStartWindowFixture, ListsProfilesAlphabeticallyWithoutRegardToCase)
 {
@@ -109,7 +50,7 @@ TEST_F(TStartWindowFixture, AddsTrimmedNamesAndRefusesUnusableOnes)
     EXPECT_EQ(form->edDodaj->text(), "");
 }
 
-TEST_F(TStartWindowFixture, RemovesOnlyAfterYesAndForThisRunOnly)
+TEST_F(TStartWindowFixture, RemovesOnlyAfterYesAndForGood)
 {
     AddProfileFile("alpha");
     AddProfileFile("beta");
@@ -124,13 +65,72 @@ TEST_F(TStartWindowFixture, RemovesOnlyAfterYesAndForThisRunOnly)
     EXPECT_EQ(boxes.Boxes[0].Text, "Do you want to remove beta ?");
     EXPECT_EQ(boxes.Boxes[0].Buttons, TMsgButtons::YesNo);
     EXPECT_EQ(Listed(), (QStringList{"alpha", "beta"}));
+    EXPECT_TRUE(std::filesystem::exists("Profiles/beta.zrvkprof"));
 
     boxes.Answers.push_back(TMsgResult::Yes);
     form->btnUsunClick();
     EXPECT_EQ(Listed(), QStringList{"alpha"});
     // The choice pointed past the shortened list.
     EXPECT_EQ(Config->ReadInteger("Profiles", "SelectedProfile", -1), 0);
-    EXPECT_TRUE(std::filesystem::exists("Profiles/beta.zrvkprof"));
+    EXPECT_FALSE(std::filesystem::exists("Profiles/beta.zrvkprof"));
+    EXPECT_TRUE(std::filesystem::exists("Profiles/alpha.zrvkprof"));
+
+    // A profile added in this run has no file yet; it goes all the same.
+    ASSERT_TRUE(Add("Newbie"));
+    boxes.Answers.push_back(TMsgResult::Yes);
+    form->btnUsunClick();
+    EXPECT_EQ(Listed(), QStringList{"alpha"});
+    EXPECT_EQ(boxes.Boxes.size(), 3u) << "no box but the questions";
+}
+
+// Removed, then another profile remembered and confirmed: the next start
+// lists what the player last saw and plays the profile they chose.
+TEST_F(TStartWindowFixture, TheNextStartPlaysTheRememberedProfileNotTheRemovedOne)
+{
+    AddProfileFile("alpha");
+    AddProfileFile("beta");
+    MakeChooser();
+    TRecordingMessageBoxes boxes;
+    boxes.Answers.push_back(TMsgResult::Yes);
+    form->btnUsunClick();
+    ASSERT_EQ(Listed(), QStringList{"beta"});
+    form->chkZapamietaj->setChecked(true);
+    form->btnOKClick();
+    ASSERT_EQ(Profil->Name, "beta");
+    ASSERT_TRUE(Config->Save());
+
+    form.reset();
+    ProfileNames.clear();
+    Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
+    ASSERT_TRUE(Config->Load());
+    Profil = std::make_unique<TProfil>();
+    confirmed = 0;
+    MakeChooser();
+    EXPECT_EQ(Listed(), QStringList{"beta"});
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(Profil->Name, "beta");
+}
+
+TEST_F(TStartWindowFixture, AProfileWhoseFileCannotBeRemovedStaysAndABoxSaysWhy)
+{
+    AddProfileFile("alpha");
+    AddProfileFile("beta");
+    MakeChooser();
+    TRecordingMessageBoxes boxes;
+    boxes.Answers.push_back(TMsgResult::Yes);
+    {
+        const TReadOnlyFolder readOnly("Profiles");
+        ASSERT_TRUE(readOnly.Made) << std::strerror(readOnly.Error);
+        form->btnUsunClick();
+    }
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1].Caption, "Error");
+    EXPECT_THAT(boxes.Boxes[1].Text, ::testing::StartsWith("Cannot remove file \""));
+    EXPECT_THAT(boxes.Boxes[1].Text, ::testing::HasSubstr("alpha.zrvkprof\": "));
+    EXPECT_EQ(boxes.Boxes[1].Buttons, TMsgButtons::Ok);
+    EXPECT_EQ(Listed(), (QStringList{"alpha", "beta"}));
+    EXPECT_EQ(form->lbUser->text(), "alpha");
+    EXPECT_TRUE(std::filesystem::exists("Profiles/alpha.zrvkprof"));
 }
 
 TEST_F(TStartWindowFixture, RemovingAProfileKeepsTheChoiceWhereTheListStillReaches)
