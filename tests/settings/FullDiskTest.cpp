@@ -1,7 +1,9 @@
 // A save on a disk with no room left fails and leaves the file it would have
 // replaced byte for byte as it was. The disk is a small tmpfs filled to its
-// last block and its last inode; mounting it needs root, as CI runs.
+// last block and its last inode; mounting it needs the right to mount, which
+// CI's root has.
 #include "SettingsTestSupport.h"
+#include "support/PrivateMounts.h"
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -18,18 +20,19 @@ namespace {
 
 const std::string kOld = "<G>\r\n <a type=\"Integer\">\r\n  1\r\n </a>\r\n</G>\r\n";
 
-// A tmpfs of 16 pages and 16 inodes, unmounted when this ends, whatever the
-// test did meanwhile.
+// A tmpfs of 16 pages and 16 inodes in the test program's own mount
+// namespace, unmounted when this ends, whatever the test did meanwhile.
 class TSmallDisk
 {
 public:
     explicit TSmallDisk(const fs::path& at) : At(at)
     {
         fs::create_directories(at);
-        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,nr_inodes=16,mode=0777") == 0)
-            Mounted = true;
-        else
+        Error = OwnMountNamespace();
+        if (Error == 0 &&
+            ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,nr_inodes=16,mode=0777") != 0)
             Error = errno;
+        Mounted = Error == 0;
     }
     ~TSmallDisk()
     {
@@ -117,8 +120,8 @@ TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas)
         }
         TSmallDisk disk(Folder.Path() / "disk");
         if (!disk.Mounted) {
-            if (disk.Error == EPERM && !IsRoot())
-                GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(disk.Error);
+            if (MountRightLacking(disk.Error))
+                GTEST_SKIP() << MountRightLackingReason(disk.Error);
             FAIL() << "cannot mount a tmpfs: " << std::strerror(disk.Error);
         }
         const fs::path file = disk.At / c.File;

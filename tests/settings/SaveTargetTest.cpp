@@ -59,14 +59,20 @@ TEST_F(SaveTarget, AFileTheUserMayNotWriteIsAFailedSave)
         // Owned by the ordinary user (nobody, when the tests run as root),
         // who then tries to save it.
         bool ByItsOrdinaryOwner;
+        // Owned by another user than the one who saves it.
+        bool SomeoneElses = false;
     } cases[] = {
         {"read-only", 0444, false},
-        {"no permissions, someone else's", 0000, false},
+        {"no permissions, someone else's", 0000, false, true},
         {"writable for others, not for its owner", 0446, true},
     };
     OpenFolderTo(fs::perms::all);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.SomeoneElses && !IsRoot()) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": only root can give a file to another user\n";
+            continue;
+        }
         fs::remove("ZRVKconfig.cfg");
         WriteFile("ZRVKconfig.cfg", kOld);
         if (IsRoot()) {

@@ -120,6 +120,8 @@ TEST_F(TStartWindowFixture, AProfileWhoseFileCannotBeRemovedStaysAndABoxSaysWhy)
     boxes.Answers.push_back(TMsgResult::Yes);
     {
         const TReadOnlyFolder readOnly("Profiles");
+        if (readOnly.RightLacking)
+            GTEST_SKIP() << MountRightLackingReason(readOnly.Error);
         ASSERT_TRUE(readOnly.Made) << std::strerror(readOnly.Error);
         form->btnUsunClick();
     }
