@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::unique_ptr<TProfil> Profil;
@@ -42,10 +43,18 @@ bool DeleteProfileFile(const std::string& name, std::string& error)
     const std::string path = TConfig(name + kProfileExt, kProfileFolder).FilePath();
     if (path.empty())
         return true;
-    // A link goes, never the file it leads to.
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+    // A profile added in this run has no file yet. Asking the system to
+    // remove it anyway would fail in a read-only folder before it looked.
+    struct stat entry{};
+    if (::lstat(path.c_str(), &entry) != 0 && errno == ENOENT)
         return true;
-    error = "Cannot remove file \"" + path + "\": " + std::strerror(errno);
+    // A link goes, never the file it leads to.
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    const int reason = errno;
+    if (reason == ENOENT)
+        return true;
+    error = "Cannot remove file \"" + path + "\": " + std::strerror(reason);
     return false;
 }
 

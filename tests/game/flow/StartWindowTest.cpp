@@ -135,6 +135,24 @@ TEST_F(TStartWindowFixture, AProfileWhoseFileCannotBeRemovedStaysAndABoxSaysWhy)
     EXPECT_TRUE(std::filesystem::exists("Profiles/alpha.zrvkprof"));
 }
 
+// A profile added in this run has no file: nothing on disk stands in the
+// way of removing it.
+TEST_F(TStartWindowFixture, AProfileWithoutAFileGoesFromAReadOnlyFolderToo)
+{
+    AddProfileFile("alpha");
+    MakeChooser();
+    ASSERT_TRUE(Add("Newbie"));
+    TRecordingMessageBoxes boxes;
+    boxes.Answers.push_back(TMsgResult::Yes);
+    const TReadOnlyFolder readOnly("Profiles");
+    if (readOnly.RightLacking)
+        GTEST_SKIP() << MountRightLackingReason(readOnly.Error);
+    ASSERT_TRUE(readOnly.Made) << std::strerror(readOnly.Error);
+    form->btnUsunClick();
+    EXPECT_EQ(Listed(), QStringList{"alpha"});
+    EXPECT_EQ(boxes.Boxes.size(), 1u) << "no box but the question";
+}
+
 TEST_F(TStartWindowFixture, RemovingAProfileKeepsTheChoiceWhereTheListStillReaches)
 {
     struct Case {
