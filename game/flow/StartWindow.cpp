@@ -33,6 +33,16 @@ constexpr int kSplashHeight = 75;
 constexpr int kChooserHeight = 178;
 constexpr size_t kMaxNameLength = 64;
 
+constexpr char kProfilesGroup[] = "Profiles";
+constexpr char kRememberKey[] = "RememberLastProfile";
+// The chosen profile is remembered by its position in the sorted list and by
+// its name. Only the name still means the same profile after the list has
+// changed between two starts; the position serves settings files written
+// before the name was kept, and as the fallback when the named profile is
+// gone.
+constexpr char kPositionKey[] = "SelectedProfile";
+constexpr char kNameKey[] = "SelectedProfileName";
+
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 std::string S(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -115,6 +125,13 @@ std::vector<std::string> SortedProfileNames()
     std::vector<std::string> names = ProfileNames;
     std::stable_sort(names.begin(), names.end(), LessForList);
     return names;
+}
+
+int PositionInList(const std::string& name)
+{
+    const std::vector<std::string> sorted = SortedProfileNames();
+    const auto it = std::find(sorted.begin(), sorted.end(), name);
+    return it == sorted.end() ? -1 : static_cast<int>(it - sorted.begin());
 }
 
 TFormStart::TFormStart(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -224,7 +241,7 @@ void TFormStart::showEvent(QShowEvent* event)
 
 void TFormStart::FormShow()
 {
-    chkZapamietaj->setChecked(Config && Config->ReadBoolean("Profiles", "RememberLastProfile", false));
+    chkZapamietaj->setChecked(Config && Config->ReadBoolean(kProfilesGroup, kRememberKey, false));
     if (!ChoosingMode) {
         pnlProfil->hide();
         setFixedHeight(kSplashHeight);
@@ -273,9 +290,9 @@ void TFormStart::WyborProfilu()
     ChoosingMode = true;
     hide();
     WypelnijListeProfili();
-    // Confirming on its own needs a profile to confirm; without one the
-    // chooser is shown.
-    if (Config && Config->ReadBoolean("Profiles", "RememberLastProfile", false) && cmbProfil->currentIndex() >= 0)
+    // Confirming on its own needs the remembered profile in the list; without
+    // it the chooser is shown, and the player decides.
+    if (Config && Config->ReadBoolean(kProfilesGroup, kRememberKey, false) && RememberedEntry() >= 0)
         btnOKClick();
 }
 
@@ -285,20 +302,44 @@ void TFormStart::WypelnijListeProfili()
     cmbProfil->clear();
     for (const std::string& name : SortedProfileNames())
         cmbProfil->addItem(Q(name));
-    if (!ProfileNames.empty())
-        SelectPosition(Config ? Config->ReadInteger("Profiles", "SelectedProfile", 0) : 0);
-    btnOK->setEnabled(!ProfileNames.empty());
+    const int remembered = RememberedEntry();
+    cmbProfil->setCurrentIndex(remembered >= 0 ? remembered : StoredPositionEntry());
     cmbProfilChange();
 }
 
-void TFormStart::SelectPosition(int position)
+int TFormStart::StoredPositionEntry() const
 {
-    cmbProfil->setCurrentIndex(position >= 0 && position < cmbProfil->count() ? position : -1);
+    const int position = Config ? Config->ReadInteger(kProfilesGroup, kPositionKey, 0) : 0;
+    return position >= 0 && position < cmbProfil->count() ? position : -1;
+}
+
+int TFormStart::RememberedEntry() const
+{
+    const std::string name = Config ? Config->ReadString(kProfilesGroup, kNameKey, "") : std::string();
+    if (name.empty())
+        return StoredPositionEntry();
+    for (int i = 0; i < cmbProfil->count(); ++i)
+        if (ShownInCp1250(S(cmbProfil->itemText(i))) == name)
+            return i;
+    return -1;
+}
+
+void TFormStart::RememberProfile(const std::string& name)
+{
+    if (!Config)
+        return;
+    Config->WriteInteger(kProfilesGroup, kPositionKey, PositionInList(name));
+    // In the game's code page, as the profile file keeps the name too.
+    Config->WriteString(kProfilesGroup, kNameKey, ShownInCp1250(name));
 }
 
 void TFormStart::cmbProfilChange()
 {
-    lbUser->setText(cmbProfil->currentIndex() >= 0 ? cmbProfil->currentText() : QString());
+    const bool selected = cmbProfil->currentIndex() >= 0;
+    lbUser->setText(selected ? cmbProfil->currentText() : QString());
+    // OK confirms the selected profile; with none selected it cannot be
+    // pressed rather than doing nothing.
+    btnOK->setEnabled(selected);
 }
 
 void TFormStart::btnOKClick()
@@ -306,8 +347,7 @@ void TFormStart::btnOKClick()
     if (cmbProfil->currentIndex() < 0)
         return;
     OkPressed = true;
-    if (Config)
-        Config->WriteInteger("Profiles", "SelectedProfile", cmbProfil->currentIndex());
+    RememberProfile(S(cmbProfil->currentText()));
     if (Profil) {
         Profil->Name = S(cmbProfil->currentText());
         Profil->Load();
@@ -337,12 +377,8 @@ void TFormStart::btnDodajClick()
     ProfileNames.push_back(name);
     edDodaj->clear();
     WypelnijListeProfili();
-    const std::vector<std::string> sorted = SortedProfileNames();
-    const auto it = std::find(sorted.begin(), sorted.end(), name);
-    const int position = static_cast<int>(it - sorted.begin());
-    if (Config)
-        Config->WriteInteger("Profiles", "SelectedProfile", position);
-    SelectPosition(position);
+    RememberProfile(name);
+    cmbProfil->setCurrentIndex(PositionInList(name));
     cmbProfilChange();
     cmbProfil->setFocus();
 }
@@ -358,16 +394,23 @@ void TFormStart::btnUsunClick()
     const auto it = std::find(ProfileNames.begin(), ProfileNames.end(), name);
     if (it == ProfileNames.end())
         return;
+    // Another profile going keeps the remembered one remembered, though its
+    // position may move up.
+    const int remembered = RememberedEntry();
+    const std::string kept =
+        remembered >= 0 && remembered != cmbProfil->currentIndex() ? S(cmbProfil->itemText(remembered)) : std::string();
     // The profile goes for good. A file left behind would list it again at
-    // the next start, where a remembered position could confirm it unasked.
+    // the next start, where the remembered choice could confirm it unasked.
     std::string error;
     if (!DeleteProfileFile(name, error)) {
         ShowMessageBox("Error", ShownInCp1250(error), TMsgButtons::Ok, TMsgIcon::Exclamation);
         return;
     }
     ProfileNames.erase(it);
-    if (Config && Config->ReadInteger("Profiles", "SelectedProfile", 0) > static_cast<int>(ProfileNames.size()) - 1)
-        Config->WriteInteger("Profiles", "SelectedProfile", 0);
+    if (!kept.empty())
+        RememberProfile(kept);
+    else if (Config && Config->ReadInteger(kProfilesGroup, kPositionKey, 0) > static_cast<int>(ProfileNames.size()) - 1)
+        Config->WriteInteger(kProfilesGroup, kPositionKey, 0);
     WypelnijListeProfili();
 }
 
@@ -382,7 +425,7 @@ void TFormStart::closeEvent(QCloseEvent* event)
     if (!OkPressed)
         QuitRequested = true;
     if (Config)
-        Config->WriteBoolean("Profiles", "RememberLastProfile", chkZapamietaj->isChecked());
+        Config->WriteBoolean(kProfilesGroup, kRememberKey, chkZapamietaj->isChecked());
     FClosed = true;
     event->accept();
 }

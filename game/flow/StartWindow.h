@@ -69,7 +69,14 @@ protected:
 
 private:
     void FormShow();
-    void SelectPosition(int position);
+    // The entry at the remembered position; -1 when the position is outside
+    // the list.
+    int StoredPositionEntry() const;
+    // The entry of the remembered profile: found by its name, or by its
+    // position where the settings hold no name. -1 when it is not listed.
+    int RememberedEntry() const;
+    // Remembers the listed profile as the chosen one, by position and name.
+    void RememberProfile(const std::string& name);
     bool FClosed = false;
     bool FGaugePainted = false;
     std::chrono::steady_clock::time_point FGaugePaintedAt;
@@ -83,3 +90,5 @@ std::string CleanProfileName(const std::string& utf8);
 // The profile names in the order the chooser lists them: alphabetical
 // without regard to case, ties in a fixed order.
 std::vector<std::string> SortedProfileNames();
+// Where a known profile stands in that order; -1 for a name not known.
+int PositionInList(const std::string& name);

@@ -45,11 +45,30 @@ struct TStartWindowFixture : ::testing::Test {
     }
     // The list skips files of a byte or less.
     void AddProfileFile(const std::string& name) { std::ofstream("Profiles/" + name + ".zrvkprof") << "[Player]\n"; }
+    // As the program makes it: the loading splash first, then the chooser.
     void MakeChooser()
     {
         form = std::make_unique<TFormStart>();
         form->OnProfileConfirmed = [this] { ++confirmed; };
+        form->show();
         form->WyborProfilu();
+    }
+    enum class TEnd { Saved, Unsaved };
+    // The program ends and starts again: the settings file is written, as
+    // after a game, or not, as when the chooser is closed; then the settings
+    // are read and the profiles listed anew.
+    void StartAgain(TEnd end)
+    {
+        if (end == TEnd::Saved) {
+            ASSERT_TRUE(Config->Save());
+        }
+        form.reset();
+        ProfileNames.clear();
+        Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
+        Config->Load();
+        Profil = std::make_unique<TProfil>();
+        confirmed = 0;
+        MakeChooser();
     }
     QStringList Listed() const
     {

@@ -97,6 +97,7 @@ TEST(Czolgi, RunsWithTheRememberedProfileAndSavesTheWholeSettingsFileWhenTermina
         cfg.WriteString("Somebody else's", "note", "kept");
         cfg.WriteBoolean("Profiles", "RememberLastProfile", true);
         cfg.WriteInteger("Profiles", "SelectedProfile", 0);
+        cfg.WriteString("Profiles", "SelectedProfileName", "Ace");
         ASSERT_TRUE(cfg.Save());
     }
     const std::string before = ReadFile(folder.Path() / "ZRVKconfig.cfg");

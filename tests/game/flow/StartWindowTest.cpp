@@ -97,16 +97,91 @@ TEST_F(TStartWindowFixture, TheNextStartPlaysTheRememberedProfileNotTheRemovedOn
     form->chkZapamietaj->setChecked(true);
     form->btnOKClick();
     ASSERT_EQ(Profil->Name, "beta");
-    ASSERT_TRUE(Config->Save());
 
-    form.reset();
-    ProfileNames.clear();
-    Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
-    ASSERT_TRUE(Config->Load());
-    Profil = std::make_unique<TProfil>();
-    confirmed = 0;
-    MakeChooser();
+    StartAgain(TEnd::Saved);
     EXPECT_EQ(Listed(), QStringList{"beta"});
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(Profil->Name, "beta");
+}
+
+// The profile chosen in one run is the one remembered for the next, however
+// the list changed in between.
+TEST_F(TStartWindowFixture, TheNextStartPlaysTheProfileChosenThoughOneBeforeItIsGone)
+{
+    AddProfileFile("alpha");
+    AddProfileFile("beta");
+    MakeChooser();
+    // Never confirmed, so it gets no file: the next start lists it no more.
+    ASSERT_TRUE(Add("Aaron"));
+    form->cmbProfil->setCurrentIndex(1);
+    ASSERT_EQ(form->lbUser->text(), "alpha");
+    form->chkZapamietaj->setChecked(true);
+    form->btnOKClick();
+
+    StartAgain(TEnd::Saved);
+    EXPECT_EQ(Listed(), (QStringList{"alpha", "beta"}));
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(Profil->Name, "alpha");
+}
+
+TEST_F(TStartWindowFixture, RemovingAnotherProfileKeepsTheRememberedOne)
+{
+    for (const char* name : {"alpha", "beta", "gamma"})
+        AddProfileFile(name);
+    MakeChooser();
+    form->cmbProfil->setCurrentIndex(1);
+    form->btnOKClick();
+    StartAgain(TEnd::Saved);
+    ASSERT_EQ(form->lbUser->text(), "beta");
+
+    form->cmbProfil->setCurrentIndex(0);
+    TRecordingMessageBoxes boxes;
+    boxes.Answers.push_back(TMsgResult::Yes);
+    form->btnUsunClick();
+    EXPECT_EQ(form->lbUser->text(), "beta");
+    form->btnZamknijClick();
+    ASSERT_TRUE(form->QuitRequested);
+
+    // Closing the chooser writes no settings.
+    StartAgain(TEnd::Unsaved);
+    EXPECT_EQ(Listed(), (QStringList{"beta", "gamma"}));
+    EXPECT_EQ(form->lbUser->text(), "beta");
+}
+
+// The remembered profile is gone: the player is asked, and the chooser's OK
+// confirms what it selects or cannot be pressed.
+TEST_F(TStartWindowFixture, ARememberedProfileThatIsGoneIsNotReplacedUnasked)
+{
+    for (const char* name : {"alpha", "beta", "gamma"})
+        AddProfileFile(name);
+    MakeChooser();
+    form->cmbProfil->setCurrentIndex(1);
+    form->chkZapamietaj->setChecked(true);
+    form->btnOKClick();
+    ASSERT_EQ(Profil->Name, "beta");
+    std::filesystem::remove("Profiles/beta.zrvkprof");
+
+    StartAgain(TEnd::Saved);
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_FALSE(form->OkPressed);
+    EXPECT_EQ(form->btnOK->isEnabled(), form->cmbProfil->currentIndex() >= 0);
+}
+
+// A settings file written before the name was kept remembers a position;
+// the first confirmation remembers the name, which later changes of the
+// list leave alone.
+TEST_F(TStartWindowFixture, AnOlderSettingsFilesPositionServesUntilANameIsRemembered)
+{
+    AddProfileFile("alpha");
+    AddProfileFile("beta");
+    Config->WriteBoolean("Profiles", "RememberLastProfile", true);
+    Config->WriteInteger("Profiles", "SelectedProfile", 1);
+    MakeChooser();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(Profil->Name, "beta");
+
+    AddProfileFile("Aaron");
+    StartAgain(TEnd::Saved);
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(Profil->Name, "beta");
 }
@@ -156,21 +231,26 @@ TEST_F(TStartWindowFixture, AProfileWithoutAFileGoesFromAReadOnlyFolderToo)
 TEST_F(TStartWindowFixture, RemovingAProfileKeepsTheChoiceWhereTheListStillReaches)
 {
     struct Case {
-        int selected;        // also the entry removed
+        int remembered;      // "SelectedProfile" before
+        int removed;
         int storedAfter;     // "SelectedProfile" after the removal
         const char* shown;   // the entry selected then
     };
     const std::vector<Case> cases = {
-        {0, 0, "beta"},
-        {1, 1, "gamma"}, // the next entry moves up into the place
-        {2, 0, "alpha"}, // the place is gone
+        {0, 0, 0, "beta"},
+        {1, 1, 1, "gamma"}, // the next entry moves up into the place
+        {2, 2, 0, "alpha"}, // the place is gone
+        {1, 0, 0, "beta"},  // another profile goes: the remembered one moves up
+        {0, 2, 0, "alpha"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.selected);
+        SCOPED_TRACE(std::to_string(c.remembered) + " " + std::to_string(c.removed));
         for (const char* name : {"alpha", "beta", "gamma"})
             AddProfileFile(name);
-        Config->WriteInteger("Profiles", "SelectedProfile", c.selected);
+        Config = std::make_unique<TConfig>("ZRVKconfig.cfg", "");
+        Config->WriteInteger("Profiles", "SelectedProfile", c.remembered);
         MakeChooser();
+        form->cmbProfil->setCurrentIndex(c.removed);
         TRecordingMessageBoxes boxes;
         boxes.Answers.push_back(TMsgResult::Yes);
         form->btnUsunClick();
@@ -193,6 +273,7 @@ TEST_F(TStartWindowFixture, ConfirmingLoadsTheProfileAndRemembersTheChoice)
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(Profil->Name, "beta");
     EXPECT_EQ(Config->ReadInteger("Profiles", "SelectedProfile", -1), 1);
+    EXPECT_EQ(Config->ReadString("Profiles", "SelectedProfileName", ""), "beta");
     EXPECT_TRUE(Config->ReadBoolean("Profiles", "RememberLastProfile", false));
 }
 
@@ -219,6 +300,14 @@ TEST_F(TStartWindowFixture, RememberedChoiceConfirmsOnlyWhenItSelectsAProfile)
         MakeChooser();
         EXPECT_EQ(form->OkPressed, c.confirms) << c.files.size() << " " << c.selected;
         EXPECT_EQ(confirmed, c.confirms ? 1 : 0);
+        if (c.confirms)
+            continue;
+        // OK confirms the selected profile; with none it cannot be pressed.
+        EXPECT_EQ(form->btnOK->isEnabled(), form->cmbProfil->currentIndex() >= 0);
+        if (form->cmbProfil->count() > 0) {
+            form->cmbProfil->setCurrentIndex(0);
+            EXPECT_TRUE(form->btnOK->isEnabled());
+        }
     }
 }
 
