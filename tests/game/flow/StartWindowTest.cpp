@@ -186,46 +186,36 @@ TEST_F(TStartWindowFixture, AnOlderSettingsFilesPositionServesUntilANameIsRememb
     EXPECT_EQ(Profil->Name, "beta");
 }
 
-TEST_F(TStartWindowFixture, AProfileWhoseFileCannotBeRemovedStaysAndABoxSaysWhy)
+// In a folder that takes no change, a profile added in this run still goes:
+// it has no file to stand in the way. A profile whose file cannot be removed
+// stays, and a box says why.
+TEST_F(TStartWindowFixture, FromAReadOnlyFolderOnlyAProfileWithAFileCannotBeRemoved)
 {
     AddProfileFile("alpha");
     AddProfileFile("beta");
     MakeChooser();
+    ASSERT_TRUE(Add("Newbie"));
     TRecordingMessageBoxes boxes;
-    boxes.Answers.push_back(TMsgResult::Yes);
+    boxes.Answers = {TMsgResult::Yes, TMsgResult::Yes};
     {
         const TReadOnlyFolder readOnly("Profiles");
         if (readOnly.RightLacking)
             GTEST_SKIP() << MountRightLackingReason(readOnly.Error);
         ASSERT_TRUE(readOnly.Made) << std::strerror(readOnly.Error);
         form->btnUsunClick();
+        EXPECT_EQ(Listed(), (QStringList{"alpha", "beta"}));
+        EXPECT_EQ(boxes.Boxes.size(), 1u) << "no box but the question";
+        form->cmbProfil->setCurrentIndex(0);
+        form->btnUsunClick();
     }
-    ASSERT_EQ(boxes.Boxes.size(), 2u);
-    EXPECT_EQ(boxes.Boxes[1].Caption, "Error");
-    EXPECT_THAT(boxes.Boxes[1].Text, ::testing::StartsWith("Cannot remove file \""));
-    EXPECT_THAT(boxes.Boxes[1].Text, ::testing::HasSubstr("alpha.zrvkprof\": "));
-    EXPECT_EQ(boxes.Boxes[1].Buttons, TMsgButtons::Ok);
+    ASSERT_EQ(boxes.Boxes.size(), 3u);
+    EXPECT_EQ(boxes.Boxes[2].Caption, "Error");
+    EXPECT_THAT(boxes.Boxes[2].Text, ::testing::StartsWith("Cannot remove file \""));
+    EXPECT_THAT(boxes.Boxes[2].Text, ::testing::HasSubstr("alpha.zrvkprof\": "));
+    EXPECT_EQ(boxes.Boxes[2].Buttons, TMsgButtons::Ok);
     EXPECT_EQ(Listed(), (QStringList{"alpha", "beta"}));
     EXPECT_EQ(form->lbUser->text(), "alpha");
     EXPECT_TRUE(std::filesystem::exists("Profiles/alpha.zrvkprof"));
-}
-
-// A profile added in this run has no file: nothing on disk stands in the
-// way of removing it.
-TEST_F(TStartWindowFixture, AProfileWithoutAFileGoesFromAReadOnlyFolderToo)
-{
-    AddProfileFile("alpha");
-    MakeChooser();
-    ASSERT_TRUE(Add("Newbie"));
-    TRecordingMessageBoxes boxes;
-    boxes.Answers.push_back(TMsgResult::Yes);
-    const TReadOnlyFolder readOnly("Profiles");
-    if (readOnly.RightLacking)
-        GTEST_SKIP() << MountRightLackingReason(readOnly.Error);
-    ASSERT_TRUE(readOnly.Made) << std::strerror(readOnly.Error);
-    form->btnUsunClick();
-    EXPECT_EQ(Listed(), QStringList{"alpha"});
-    EXPECT_EQ(boxes.Boxes.size(), 1u) << "no box but the question";
 }
 
 TEST_F(TStartWindowFixture, RemovingAProfileKeepsTheChoiceWhereTheListStillReaches)
