@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <string>
 #include <system_error>
 
 class TReadOnlyFolder {
